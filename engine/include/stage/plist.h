@@ -1,0 +1,55 @@
+#pragma once
+// XML property lists (dict, array, string, integer, real, true/false, data, date), as
+// written by sprite-sheet packers and particle designers.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/geometry.h"
+
+namespace stage {
+
+class PlistValue {
+public:
+    enum class Kind { None, Dict, Array, String, Integer, Real, Bool, Data };
+
+    Kind kind() const { return kind_; }
+    bool isDict() const { return kind_ == Kind::Dict; }
+
+    // Lookups that give a default when the key is missing or of another kind; numbers
+    // convert between integer, real and numeric strings.
+    const PlistValue* find(const std::string& key) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    double getNumber(const std::string& key, double def = 0) const;
+    bool getBool(const std::string& key, bool def = false) const;
+
+    std::string asString() const;
+    double asNumber() const;
+    bool asBool() const;
+    const std::map<std::string, PlistValue>& dict() const { return dict_; }
+    const std::vector<PlistValue>& array() const { return array_; }
+    // Data values are base64-decoded.
+    const std::vector<uint8_t>& data() const { return data_; }
+
+    // Parses an XML property list; Kind::None on failure.
+    static PlistValue parse(const std::vector<uint8_t>& xml);
+    static PlistValue parseFile(const std::string& assetName);
+
+    // Internal construction.
+    Kind kind_ = Kind::None;
+    std::string text_;
+    double number_ = 0;
+    bool bool_ = false;
+    std::map<std::string, PlistValue> dict_;
+    std::vector<PlistValue> array_;
+    std::vector<uint8_t> data_;
+};
+
+// "{x,y}" and "{{x,y},{w,h}}" as written in sheets; zero when malformed.
+Vec2 parsePointString(const std::string& s);
+Size parseSizeString(const std::string& s);
+Rect parseRectString(const std::string& s);
+
+}  // namespace stage

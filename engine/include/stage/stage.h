@@ -1,0 +1,81 @@
+#pragma once
+// The stage runs scenes and the fixed-step frame loop.
+//
+// One step (exactly 1/60 s of game time, whatever the display does):
+//   1. input queued since the last step is dispatched (touches, back key);
+//   2. step hooks and scheduled per-node calls run;
+//   3. every running action advances by one step;
+//   4. draw() is called on every node of the running scene, in drawing order;
+//   5. the scene is rendered (unless rendering is switched off) and the auto-release
+//      pool is drained.
+// Replacing the scene takes effect at the start of the next step: the new scene enters
+// the stage after the old one has left it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "stage/geometry.h"
+
+namespace stage {
+
+class Scene;
+
+struct StageConfig {
+    bool headless = false;        // offscreen video, software renderer, dummy audio
+    int windowWidth = 800;        // window size in pixels (ignored headless: 800 × 480)
+    int windowHeight = 480;
+    std::string title = "stage";
+};
+
+class Stage {
+public:
+    static Stage& instance();
+
+    // Opens the window and renderer (once). Returns false with a message on stderr.
+    bool open(const StageConfig& config);
+    bool isOpen() const;
+    // Ends every scene, empties caches and closes the window (tests reuse the process).
+    void close();
+
+    void setDesignResolution(float width, float height);  // exact fit
+    Size getWinSize() const;                               // design points
+    void setFrameInterval(double seconds);                 // the step length, 1/60
+    double getFrameInterval() const;
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const;
+
+    // Runs one fixed step. Does nothing while the loop is stopped.
+    void step();
+    uint64_t getStepCount() const;
+    void stopLoop();   // entered background
+    void startLoop();  // back in the foreground
+    bool isLoopRunning() const;
+    // Asks the application to end; the main loop returns after the current step.
+    void end();
+    bool isEnding() const;
+
+    void setRenderEnabled(bool enabled);
+    bool isRenderEnabled() const;
+    int getLastDrawCalls() const;
+    // Saves the last rendered frame as an 800 × 480 PNG.
+    bool saveFrame(const std::string& pngPath);
+
+    // Input queue, in design points; delivered at the start of the next step.
+    void queueTouchDown(Vec2 p);
+    void queueTouchMove(Vec2 p);
+    void queueTouchUp(Vec2 p);
+    void queueBackKey();
+    // Window pixels to design points (exact fit, y up).
+    Vec2 windowToDesign(float px, float py) const;
+
+    // Runs fn at the start of every step (after input); returns an id for removal.
+    int addStepHook(std::function<void()> fn);
+    void removeStepHook(int id);
+
+    // Called with "scene NAME" when a replaced scene starts running.
+    void setSceneListener(std::function<void(Scene*)> fn);
+};
+
+}  // namespace stage

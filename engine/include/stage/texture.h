@@ -1,0 +1,54 @@
+#pragma once
+// A GPU texture made from an image file or from pixels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stage/geometry.h"
+#include "stage/ref.h"
+
+namespace stage {
+
+struct NativeTexture;  // the platform's texture handle, defined in src/sdl
+
+class Texture : public Ref {
+public:
+    // Decodes PNG or JPEG bytes (as read from a file); null when they cannot be decoded.
+    static Texture* createFromImageBytes(const std::vector<uint8_t>& bytes,
+                                         const std::string& name = "");
+    // 32-bit RGBA, row by row from the top, non-premultiplied alpha.
+    static Texture* createFromRGBA(const uint8_t* pixels, int width, int height,
+                                   const std::string& name = "");
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::string& getName() const { return name_; }
+    NativeTexture* native() const { return native_; }
+
+    // Used by the render context for off-screen targets.
+    static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
+
+protected:
+    Texture() = default;
+    ~Texture() override;
+
+    NativeTexture* native_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+};
+
+// Textures by file name, shared. `purgeUnused` drops the textures nobody else retains
+// (sprite frames and sprites keep theirs alive).
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Loads through Files (asset search path); null (and a line on stderr) on failure.
+    Texture* addImage(const std::string& file);
+    Texture* find(const std::string& file) const;
+    void purgeUnused();
+    void removeAll();
+    size_t size() const;
+};
+
+}  // namespace stage
