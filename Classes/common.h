@@ -1,0 +1,30 @@
+#pragma once
+// The save file and the shared containers of the round (namespace common).
+#include <string>
+#include <vector>
+
+class ByteBuffer;
+class AllWuPin;
+class WuPinObject;
+
+namespace common {
+
+constexpr int kSaveFileSize = 682;
+
+void loadGameData(std::string name);
+void saveGameData(std::string name);
+ByteBuffer* readSaveData(const char* name);
+bool writeSaveData(const char* name, char* data, int length);
+void removeSaveData(const char* name);
+std::string getWriteableFullPath(const char* name);
+
+extern int m_iGameTime;
+extern std::vector<AllWuPin*> m_vAllWuPin;
+extern std::vector<WuPinObject*> m_vWuPin;
+extern std::vector<std::string> m_vInfoName;
+extern std::vector<int> m_vTypeNum;
+extern std::vector<int> m_vTypeToPic[15];
+extern std::vector<int> shuju[3];
+extern std::vector<int> m_vfind[3];
+
+}  // namespace common
