@@ -419,8 +419,8 @@ def check_data(kinds, layouts, sheets, rep):
     # The bars' heights come from the UI sheet; without it, the heights the
     # layouts were made for.
     ui = sheets.get("ui", {})
-    top_h = ui.get("listitem1.png", (0, 60))[1]
-    bottom_h = ui.get("listitem2.png", (0, 62))[1]
+    top_h = ui.get("listitem1.png", (0, 64))[1]
+    bottom_h = ui.get("listitem2.png", (0, 56))[1]
     top, bottom = H - top_h, bottom_h
     rep.note("items must lie between y = %d and y = %d (the HUD bars)" % (bottom, top))
     for n, slots in sorted(layouts.items()):

@@ -26,8 +26,8 @@ import sheetlib  # noqa: E402
 PANEL_W = 580
 # Items keep clear of the HUD: the top bar covers the screen above TOP, the
 # bottom bar (prop buttons) the screen below BOTTOM.
-TOP = 420
-BOTTOM = 62
+TOP = 414
+BOTTOM = 58
 CANDIDATES = 40
 
 # file number -> (seed, fill: summed box area / panel area, size bias, type-4 slots)

@@ -7,6 +7,7 @@ usage: preview_picture.py [layout numbers for the four panels, default 0 1 2 3] 
 """
 
 import os
+import plistlib
 import random
 import re
 import sys
@@ -19,14 +20,16 @@ import sheetlib  # noqa: E402
 W, H, PANEL = 800, 480, 580
 
 
-def frames(assets):
-    text = open(os.path.join(assets, "wupin.plist"), encoding="utf-8").read()
-    sheet = Image.open(os.path.join(assets, "wupin.png")).convert("RGBA")
+def frames(assets, sheet_name="wupin"):
+    path = os.path.join(assets, sheet_name + ".plist")
+    if not os.path.exists(path):
+        return {}
+    with open(path, "rb") as f:
+        desc = plistlib.load(f)
+    sheet = Image.open(os.path.join(assets, sheet_name + ".png")).convert("RGBA")
     out = {}
-    for name, x, y, w, h in re.findall(
-            r"<key>(\d+\.png)</key>\s*<dict>\s*<key>frame</key>\s*"
-            r"<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}", text):
-        x, y, w, h = map(int, (x, y, w, h))
+    for name, fr in desc["frames"].items():
+        x, y, w, h = map(int, re.findall(r"-?\d+", fr["frame"]))
         out[name] = sheet.crop((x, y, x + w, y + h))
     return out
 
@@ -37,6 +40,37 @@ def type_lists(assets):
         for j, line in enumerate(f):
             lists[int(line.split(",")[0])].append(j)
     return lists
+
+
+def put(screen, img, x, y, ax=0.5, ay=0.5):
+    """Paste img with its anchor (ax, ay) at (x, y), y counted from the bottom."""
+    if img is None:
+        return
+    w, h = img.size
+    screen.alpha_composite(img, (int(x - ax * w), int(H - y - (1 - ay) * h)))
+
+
+def hud(screen, ui, play, buttons, gold):
+    """The HUD's pictures at the positions the play screen uses."""
+    top = ui.get("listitem1.png")
+    bottom = ui.get("listitem2.png")
+    if top:
+        put(screen, top, W / 2, H - top.size[1] / 2)
+    if bottom:
+        put(screen, bottom, W / 2, bottom.size[1] / 2)
+    t = play.get("time.png")
+    if t and top:
+        put(screen, t, W / 2, H + 1 - top.size[1] + t.size[1] / 2)
+    put(screen, ui.get("goldk.png"), W - 120, -2, 1, 0)
+    for i in range(4):
+        put(screen, ui.get("jnd.png"), 100 * i + 2, 0, 0, 0)
+        put(screen, buttons.get("gprop%d.png" % i), 100 * i + 42, 25)
+    put(screen, buttons.get("shop.png"), W, H, 1, 1)
+    put(screen, buttons.get("pause.png"), W - 2, -4, 1, 0)
+    if not gold:
+        for s in range(3):
+            put(screen, play.get("numd.png"), 180 * s + 2, H, 0, 1)
+    put(screen, play.get("rdb.png"), W - 80, H - 2, 1, 1)
 
 
 def main():
@@ -79,14 +113,18 @@ def main():
     d = ImageDraw.Draw(strip)
     for n in range(1, 4):
         d.line([(PANEL * n, 0), (PANEL * n, H)], fill=(255, 0, 0, 90))
+    ui = frames(assets, "ui")
+    top = ui["listitem1.png"].size[1] if "listitem1.png" in ui else 64
+    bottom = ui["listitem2.png"].size[1] if "listitem2.png" in ui else 56
     marked = strip.copy()
     d = ImageDraw.Draw(marked)
-    top, bottom = 60, 62
     d.rectangle([0, 0, PANEL * 4, top], fill=None, outline=(0, 0, 255, 255))
     d.rectangle([0, H - bottom, PANEL * 4, H], fill=None, outline=(0, 0, 255, 255))
     tag = "gold" if gold else "_".join(map(str, files))
     marked.convert("RGB").save(sheetlib.out_path("picture_%s.png" % tag))
-    strip.crop((0, 0, W, H)).convert("RGB").save(sheetlib.out_path("screen_%s.png" % tag))
+    screen = strip.crop((0, 0, W, H))
+    hud(screen, ui, frames(assets, "gameplay"), frames(assets, "anniu"), gold)
+    screen.convert("RGB").save(sheetlib.out_path("screen_%s.png" % tag))
     print("wrote", sheetlib.out_path("picture_%s.png" % tag))
 
 
