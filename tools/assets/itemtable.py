@@ -49,6 +49,10 @@ class Kind:
 
     @property
     def svg(self):
+        # "svg/NAME" is a picture of our own (tools/assets/svg/) for a thing
+        # the emoji set lacks; anything else is a Twemoji file name.
+        if "/" in self.stem:
+            return os.path.join(HERE, self.stem + ".svg")
         return os.path.join(TWEMOJI, self.stem + ".svg")
 
 
