@@ -165,15 +165,47 @@ def panel(w, h, r=18, scheme="cream", border=4, inner_line=True):
 # --------------------------------------------------------------------------
 # Text
 
+def dilate(mask, r):
+    """Grows a mask by a disc of radius r (round corners, unlike a box filter)."""
+    out = mask.copy()
+    ri = int(math.ceil(r))
+    for dy in range(-ri, ri + 1):
+        for dx in range(-ri, ri + 1):
+            if (dx or dy) and dx * dx + dy * dy <= r * r + 0.5:
+                out = ImageChops.lighter(out, ImageChops.offset(mask, dx, dy))
+    return out
+
+
 def text(img, xy, s, size, fill=WHITE, stroke=0, stroke_fill=BROWN, anchor="mm", shadow=True):
-    """Draws text with an optional outline and a soft shadow."""
-    if shadow and stroke:
-        sheetlib.draw_text(img, (xy[0], xy[1] + max(1, size // 14)), s, size,
-                           fill=(0, 0, 0, 90), stroke=stroke, stroke_fill=(0, 0, 0, 90),
-                           anchor=anchor)
-    sheetlib.draw_text(img, xy, s, size, fill=fill, stroke=stroke, stroke_fill=stroke_fill,
-                       anchor=anchor)
+    """Draws text with an optional outline and a soft shadow.
+
+    The outline is the text's own shape grown by a disc, which keeps the font's
+    overlapping contours from showing through as seams.
+    """
+    f = sheetlib.font(size)
+    box = f.getbbox(s, anchor=anchor)
+    pad = stroke + 4
+    w, h = box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad + 4
+    ox, oy = int(math.floor(xy[0] + box[0])) - pad, int(math.floor(xy[1] + box[1])) - pad
+    local = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    at = (xy[0] - ox, xy[1] - oy)
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).text(at, s, font=f, fill=255, anchor=anchor)
+    if stroke:
+        ring = dilate(mask, stroke)
+        if shadow:
+            sh = ImageChops.offset(ring, 0, max(1, size // 14))
+            local.alpha_composite(masked(solid(w, h, (0, 0, 0, 90)), sh))
+        local.alpha_composite(masked(solid(w, h, stroke_fill), ring))
+    local.alpha_composite(masked(solid(w, h, fill), mask))
+    img.alpha_composite(local, (ox, oy)) if ox >= 0 and oy >= 0 else _composite_clipped(img, local, ox, oy)
     return img
+
+
+def _composite_clipped(dst, src, ox, oy):
+    x0, y0 = max(0, -ox), max(0, -oy)
+    src = src.crop((x0, y0, src.size[0], src.size[1]))
+    dst.alpha_composite(src, (ox + x0, oy + y0))
 
 
 def fit_size(s, max_w, max_h, start):
@@ -191,10 +223,7 @@ def label_pic(s, size, fill=WHITE, stroke=3, stroke_fill=BROWN, pad=4):
     w, h, box = sheetlib.text_size(s, size, stroke)
     W, H = w + 2 * pad, h + 2 * pad + 2
     img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-    sheetlib.draw_text(img, (pad - box[0], pad - box[1] + 2), s, size, fill=(0, 0, 0, 80),
-                       stroke=stroke, stroke_fill=(0, 0, 0, 80), anchor="la")
-    sheetlib.draw_text(img, (pad - box[0], pad - box[1]), s, size, fill=fill, stroke=stroke,
-                       stroke_fill=stroke_fill, anchor="la")
+    text(img, (W / 2, H / 2 - 1), s, size, fill, stroke, stroke_fill, anchor="mm")
     return img
 
 

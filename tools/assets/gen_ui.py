@@ -18,8 +18,8 @@ import sheetlib as S
 PROPS = [("1f5d1", "垃圾桶"), ("23f0", "闹钟"), ("1f50d", "放大镜"), ("1f504", "重置")]
 SKILL_ICONS = ["1f4d6", "1f31f", "1f4dd", "1f9ea", "1f4af", "1f4c5", "1f981", "1f91d",
                "1f4a1", "1f64b", "1f393"]
-SKILL_SCHEMES = ["blue", "gold", "teal", "purple", "red", "green", "orange", "pink",
-                 "gold", "teal", "purple"]
+SKILL_SCHEMES = ["blue", "red", "teal", "purple", "red", "green", "orange", "pink",
+                 "blue", "teal", "purple"]
 
 NAVY = ((58, 96, 170), (30, 58, 120), (14, 30, 70), (10, 24, 60))
 NAVY_LIGHT = ((84, 130, 210), (44, 80, 150), (16, 34, 80), (12, 28, 70))
@@ -63,7 +63,7 @@ def bar(w, h, gold_edge="bottom"):
 
 def ui_frames():
     f = {}
-    f["gold.png"] = A.emoji("1fa99", 36)
+    f["gold.png"] = A.emoji("1fa99", 32)
     f["goldd.png"] = A.fit(A.emoji("1f4b0", 64), 72, 60)
     # top bar: target slots on top, the time-bar trough along the bottom 20 rows
     top = bar(800, 64, "none")
@@ -93,11 +93,18 @@ def ui_frames():
     st = A.canvas(600, 6)
     sd = ImageDraw.Draw(st)
     for x in range(0, 600, 12):
-        sd.rounded_rectangle([x, 1, x + 7, 4], radius=2, fill=(190, 140, 80, 200))
+        sd.rounded_rectangle([x, 2, x + 5, 3], radius=1, fill=(200, 160, 110, 110))
     f["stiao.png"] = st
-    gp = dark_plate(180, 50, 14, 200)
-    A.text(gp, (32, 25), "关卡", 20, (255, 230, 140, 255), stroke=2, stroke_fill=(60, 30, 0, 255))
-    A.text(gp, (88 + 9 + 8, 24), "-", 24, A.WHITE, stroke=2, stroke_fill=(20, 20, 40, 255))
+    # result plate: chapter and round numbers on the top line (the screen puts them
+    # there), with what they mean written small underneath
+    gp = dark_plate(180, 56, 14, 200)
+    badge = A.masked(A.solid(40, 40, (255, 206, 72)), A.ellipse_mask(40, 40))
+    badge.alpha_composite(A.masked(A.solid(40, 40, (196, 60, 40)), A.ellipse_mask(40, 40, 3)))
+    gp.alpha_composite(badge, (8, 8))
+    A.paste_center(gp, A.emoji("1f6a9", 26), 28, 28)
+    A.text(gp, (81, 12), "-", 22, A.WHITE, stroke=2, stroke_fill=(20, 20, 40, 255))
+    A.text(gp, (65, 42), "章", 16, (255, 230, 140, 255), stroke=2, stroke_fill=(60, 30, 0, 255))
+    A.text(gp, (107, 42), "关", 16, (255, 230, 140, 255), stroke=2, stroke_fill=(60, 30, 0, 255))
     f["gkpz.png"] = gp
     # chapter unlock panel: a badge for the chapter name on the left, the message on the right
     gg = A.panel(540, 190, 24)
@@ -253,7 +260,10 @@ def jineng_frames():
     f["jrwjn.png"] = A.ribbon(240, 64, "技能升级", "purple")
     ln = A.canvas(640, 4)
     ld = ImageDraw.Draw(ln)
-    ld.rectangle([0, 1, 639, 2], fill=(200, 150, 90, 180))
+    for x in range(640):
+        a = int(110 * min(1.0, x / 80.0, (639 - x) / 80.0))
+        ld.point((x, 1), fill=(200, 160, 110, a))
+        ld.point((x, 2), fill=(255, 255, 255, a))
     f["jxian.png"] = ln
     f["rx.png"] = A.star(34, 32, False)
     f["rhx.png"] = A.star(34, 32, True)
@@ -295,7 +305,7 @@ def menu1_frames():
     load.alpha_composite(A.masked(A.solid(92, 92, (20, 24, 40, 170)), A.ellipse_mask(92, 92)))
     f["rload.png"] = load
     f["dltitle.png"] = A.ribbon(440, 80, "每日登录奖励", "red")
-    cover = A.masked(A.solid(96, 210, (30, 30, 46, 150)), A.rrect_mask(96, 210, 16))
+    cover = A.masked(A.solid(96, 210, (40, 36, 60, 205)), A.rrect_mask(96, 210, 16))
     A.paste_center(cover, A.emoji("1f381", 44), 48, 105)
     f["dlbanh.png"] = cover
     f["dlzban.png"] = A.shape_box(86, 30, 15, "orange", border=2)
