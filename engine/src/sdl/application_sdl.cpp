@@ -146,8 +146,12 @@ int Application::run(ApplicationDelegate& delegate, const RunOptions& options) {
             continue;
         }
         for (int i = 0; i < steps && !quit; ++i) {
-            // When a frame catches up several steps only the last is drawn.
-            runStageStep(st.isRenderEnabled() && i == steps - 1);
+            // When a window frame catches up several steps only the last is drawn. Headless
+            // nobody sees the frames: only the last step of a counted run is drawn, and a
+            // saved or read frame is always drawn afresh.
+            const bool drawn =
+                headless ? options.maxSteps >= 0 && ran + 1 == options.maxSteps : i == steps - 1;
+            runStageStep(st.isRenderEnabled() && drawn);
             ++ran;
             if (options.maxSteps >= 0 && ran >= options.maxSteps) quit = true;
             if (st.isEnding()) quit = true;

@@ -144,6 +144,30 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
+bool SdlRenderContext::isFlatRectangle(SDL_FRect& box) const {
+    if (vertices_.size() != 4 || indices_.size() != 6) return false;
+    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices_) {
+        const SDL_Color& a = v.color;
+        const SDL_Color& b = vertices_[0].color;
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // Upright: every corner lies on the box's edges in both directions.
+    for (const SDL_Vertex& v : vertices_) {
+        const bool onX =
+            std::fabs(v.position.x - minX) < 1e-3f || std::fabs(v.position.x - maxX) < 1e-3f;
+        const bool onY =
+            std::fabs(v.position.y - minY) < 1e-3f || std::fabs(v.position.y - maxY) < 1e-3f;
+        if (!onX || !onY) return false;
+    }
+    box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+    return box.w > 0 && box.h > 0;
+}
+
 void SdlRenderContext::flush() {
     if (vertices_.empty()) return;
     SDL_Texture* t = batchTexture_ ? sdl::textureFor(batchTexture_->native()) : nullptr;
@@ -152,9 +176,21 @@ void SdlRenderContext::flush() {
         indices_.clear();
         return;
     }
-    applyBlend(renderer_, t, batchBlend_);
-    SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
+    SDL_FRect box;
+    if (!t && batchBlend_ == BlendFunc::alpha() && isFlatRectangle(box)) {
+        // One flat upright rectangle (a colour layer): a rectangle fill, which the software
+        // renderer does many times faster than two triangles, and as a plain copy when
+        // it is opaque.
+        const SDL_Color c = vertices_[0].color;
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &box);
+    } else {
+        applyBlend(renderer_, t, batchBlend_);
+        SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    }
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

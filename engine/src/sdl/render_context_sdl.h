@@ -35,6 +35,8 @@ class SdlRenderContext : public RenderContext {
     void appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, BlendFunc blend);
     void flush();
+    // The batch is one upright rectangle of one colour; `box` gets it in pixels.
+    bool isFlatRectangle(SDL_FRect& box) const;
     void applyClip();
     Target& target() { return targets_.back(); }
 
