@@ -22,6 +22,7 @@ Checked:
   101..186, every slot type 0..14 and, when a layout uses it, has kinds;
 - every placed item lies inside its 580-point panel and between the HUD's
   bars, whichever kind of its slot type is drawn (real picture sizes);
+- no placed item is buried under the items drawn over it;
 - gold layouts hold enough type-4 slots for 40 coins;
 - a simulation of rounds, built and played the way the game does it, can
   always draw a target.
@@ -104,6 +105,7 @@ GOLD_FILES = [8, 9]
 LAMP_SLOT = 4
 LAMP, COIN = 800, 900
 CATEGORY_COUNT = 86
+MAX_BURIED = 0.8  # largest share of an item's box that items drawn over it may cover
 
 
 class Report:
@@ -397,6 +399,21 @@ def load_layouts(assets, rep):
     return layouts
 
 
+def covered(box, others):
+    """Share of box (x, y, w, h) inside the union of the other boxes, sampled
+    on a 10 x 10 grid."""
+    x, y, w, h = box
+    if not w or not h:
+        return 0.0
+    hits = 0
+    for i in range(10):
+        for j in range(10):
+            px, py = x + (i + 0.5) * w / 10, y + (j + 0.5) * h / 10
+            if any(o[0] <= px <= o[0] + o[2] and o[1] <= py <= o[1] + o[2] for o in others):
+                hits += 1
+    return hits / 100.0
+
+
 def check_data(kinds, layouts, sheets, rep):
     type_lists = [[] for _ in range(15)]
     for j, (slot, _) in enumerate(kinds):
@@ -444,6 +461,38 @@ def check_data(kinds, layouts, sheets, rep):
             if worst:
                 rep.bad("%s slot %d (type %d at %d,%d): %s would leave the panel or "
                         "cross a bar" % (name, i, t, x, y, ", ".join(worst[:3])))
+    # A slot's box: left edge x, top edge y + 60, as big as the largest
+    # picture of its slot type. The file order is the drawing order (later on
+    # top) and the order a tap examines items (earlier first).
+    type_box = {}
+    for t in range(15):
+        sizes = [items["%d.png" % (j + 101)] for j in type_lists[t] if "%d.png" % (j + 101) in items]
+        if sizes:
+            type_box[t] = (max(w for w, _ in sizes), max(h for _, h in sizes))
+    for n, slots in sorted(layouts.items()):
+        boxes = []
+        for t, x, y in slots:
+            w, h = type_box.get(t, (0, 0))
+            boxes.append((x, y + 60 - h, w, h))
+        hidden = [covered(b, boxes[i + 1:]) for i, b in enumerate(boxes)]
+        trap = [covered(b, boxes[:i]) for i, b in enumerate(boxes)]
+        if boxes:
+            rep.note("shuju_%d.txt: %d slots; share of a box under earlier boxes %.2f, "
+                     "covered by later ones %.2f (worst %.2f)"
+                     % (n, len(boxes), sum(trap) / len(boxes), sum(hidden) / len(boxes),
+                        max(hidden)))
+        if n in GOLD_FILES:
+            # A tap examines earlier items first and a wrong one ends a gold
+            # round's tap: no other item may lie under a coin slot's box.
+            for i, (t, _, _) in enumerate(slots):
+                others = [b for k, b in enumerate(boxes[:i]) if slots[k][0] != LAMP_SLOT]
+                if t == LAMP_SLOT and covered(boxes[i], others) > 0:
+                    rep.bad("shuju_%d.txt slot %d: a tap on this coin can meet another "
+                            "item first" % (n, i))
+        for i, hshare in enumerate(hidden):
+            if hshare > MAX_BURIED:
+                rep.bad("shuju_%d.txt slot %d is buried: %.0f%% of its box lies under "
+                        "items drawn over it" % (n, i, 100 * hshare))
     for n in GOLD_FILES:
         if n in layouts:
             lamp_slots = sum(1 for s in layouts[n] if s[0] == LAMP_SLOT)

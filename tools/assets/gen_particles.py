@@ -147,9 +147,9 @@ EFFECTS = {
         start=(1.0, 0.9, 0.4, 1.0), start_var=(0, 0.1, 0.2, 0), finish=(1.0, 0.6, 0.1, 0.0)),
     # one small firework (the unlock screen adds one every frame)
     "yanhuanbaozha.plist": effect(
-        "particle_glow.png", 24, 0.08, 0.8, 0.25, 90, 180, 130, 40, gravity=(0, -120),
-        size=14, size_var=6, end_size=3,
-        start=(0.7, 0.6, 0.6, 1.0), start_var=(0.3, 0.4, 0.4, 0), finish=(1.0, 0.9, 0.5, 0.0)),
+        "particle_glow.png", 40, 0.06, 0.9, 0.2, 90, 180, 150, 25, gravity=(0, -110),
+        size=18, size_var=6, end_size=4,
+        start=(0.8, 0.7, 0.6, 1.0), start_var=(0.2, 0.3, 0.4, 0), finish=(1.0, 0.9, 0.5, 0.0)),
     # short burst of gold as the daily reward is claimed
     "lingqu.plist": effect(
         "particle_star.png", 60, 0.3, 1.0, 0.3, 90, 50, 200, 60, gravity=(0, -300),

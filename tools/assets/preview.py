@@ -418,5 +418,75 @@ def main():
     print("wrote %d mock-ups" % len(shots))
 
 
-if __name__ == "__main__":
+if __name__ == "__main__" and "--particles" not in sys.argv:
     main()
+
+
+def particle_frame(plist_name, seconds, seed=1):
+    """A rough simulation of a particle effect, sampled after `seconds`."""
+    import math
+    import random
+    with open(S.asset_path(plist_name), "rb") as f:
+        c = plistlib.load(f)
+    tex = Image.open(S.asset_path(c["textureFileName"])).convert("RGBA")
+    rng = random.Random(seed)
+    var = lambda v, d: v + d * rng.uniform(-1, 1)
+    parts = []
+    step = 1 / 60
+    t = 0.0
+    emit = 0.0
+    while t < seconds:
+        if c["duration"] < 0 or t < c["duration"]:
+            emit += c["emissionRate"] * step
+            while emit >= 1 and len(parts) < c["maxParticles"]:
+                emit -= 1
+                a = math.radians(var(c["angle"], c["angleVariance"]))
+                sp = var(c["speed"], c["speedVariance"])
+                life = max(0.05, var(c["particleLifespan"], c["particleLifespanVariance"]))
+                col = [max(0, min(1, var(c["startColor" + k], c["startColorVariance" + k])))
+                       for k in ("Red", "Green", "Blue", "Alpha")]
+                parts.append({"x": var(0, c["sourcePositionVariancex"]),
+                              "y": var(0, c["sourcePositionVariancey"]),
+                              "vx": sp * math.cos(a), "vy": sp * math.sin(a), "age": 0.0,
+                              "life": life, "c": col,
+                              "s0": max(1, var(c["startParticleSize"], c["startParticleSizeVariance"]))})
+        for p in parts:
+            p["vx"] += c["gravityx"] * step
+            p["vy"] += c["gravityy"] * step
+            p["x"] += p["vx"] * step
+            p["y"] += p["vy"] * step
+            p["age"] += step
+        parts = [p for p in parts if p["age"] < p["life"]]
+        t += step
+    img = Image.new("RGBA", (300, 300), (40, 34, 30, 255))
+    add = Image.new("RGBA", (300, 300), (0, 0, 0, 0))
+    for p in parts:
+        k = p["age"] / p["life"]
+        size = int(p["s0"] + (c["finishParticleSize"] - p["s0"]) * k)
+        if size < 1:
+            continue
+        col = [p["c"][i] + (c["finishColor" + n] - p["c"][i]) * k
+               for i, n in enumerate(("Red", "Green", "Blue", "Alpha"))]
+        t2 = tex.resize((size, size), Image.LANCZOS)
+        r, g, b, a = t2.split()
+        t2 = Image.merge("RGBA", [r.point(lambda v: int(v * col[0])), g.point(lambda v: int(v * col[1])),
+                                  b.point(lambda v: int(v * col[2])), a.point(lambda v: int(v * col[3]))])
+        add.alpha_composite(t2, (int(150 + p["x"] - size / 2), int(150 - p["y"] - size / 2)))
+    img.alpha_composite(add)
+    return img
+
+
+def particles():
+    shots = []
+    for name, t in (("shendengjiazai.plist", 3), ("fadajing.plist", 3), ("xiaochu.plist", 0.3),
+                    ("jiafen.plist", 0.4), ("penshe.plist", 0.5), ("xingxingpaiji.plist", 0.25),
+                    ("yanhuanbaozha.plist", 0.35), ("lingqu.plist", 0.45)):
+        shots.append(particle_frame(name, t))
+    sheet = Image.new("RGBA", (4 * 300, 2 * 300))
+    for i, im in enumerate(shots):
+        sheet.paste(im, ((i % 4) * 300, (i // 4) * 300))
+    sheet.convert("RGB").save(S.out_path("particles_sim.png"))
+
+
+if __name__ == "__main__" and "--particles" in sys.argv:
+    particles()
