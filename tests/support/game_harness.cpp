@@ -201,6 +201,17 @@ std::vector<std::string> GameHarness::messages() const {
     return out;
 }
 
+stage::Vec2 GameHarness::centreOf(const stage::Node* node) {
+    const stage::Rect box = node->getBoundingBox();
+    const stage::Vec2 local(box.midX(), box.midY());
+    return node->getParent() ? node->getParent()->convertToWorldSpace(local) : local;
+}
+
+void GameHarness::tapNode(const stage::Node* node) {
+    const stage::Vec2 p = centreOf(node);
+    tap(p.x, p.y);
+}
+
 bool GameHarness::shot(const std::string& pngPath) const {
     return stage::Stage::instance().saveFrame(pngPath);
 }

@@ -60,6 +60,10 @@ class GameHarness {
     // Message boxes shown since launch: "TITLE: TEXT".
     std::vector<std::string> messages() const;
 
+    // The centre of a node's bounding box in design points (where to tap a button).
+    static stage::Vec2 centreOf(const stage::Node* node);
+    void tapNode(const stage::Node* node);
+
     bool shot(const std::string& pngPath) const;
     const std::string& dataDir() const { return m_dataDir; }
     std::string savePath() const;
