@@ -20,7 +20,10 @@ stage::MenuItemSprite* imageButton(const char* file, float pressedScale,
     stage::Sprite* normal = stage::Sprite::create(file);
     stage::Sprite* pressed = stage::Sprite::create(file);
     if (!normal || !pressed) return nullptr;
+    // Shrink around the centre (item pictures are drawn from their lower-left corner).
+    const stage::Size size = pressed->getContentSize();
     pressed->setScale(pressedScale);
+    pressed->setPosition((1 - pressedScale) / 2 * size.width, (1 - pressedScale) / 2 * size.height);
     return stage::MenuItemSprite::create(normal, pressed, nullptr, std::move(handler));
 }
 
