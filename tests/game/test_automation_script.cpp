@@ -127,14 +127,17 @@ TEST_F(Automation, WaitAndTapRunOnTheStepsTheySay) {
     AutomationRunner runner(script("wait 3\ntap 758 152.5\n"), true);
     stage::Stage& stage = stage::Stage::instance();
     runner.install();
-    const uint64_t start = stage.getStepCount();
     // Steps 1..3 wait; step 4 queues the down, step 5 delivers it and queues the up,
-    // step 6 delivers the up: the help opens in step 6.
-    while (!game.node({GameHelp::kTag}) && stage.getStepCount() < start + 20) game.step();
-    EXPECT_EQ(stage.getStepCount(), start + 6);
+    // step 6 delivers the up: the help opens, and the script being done, the run ends
+    // after that step.
+    for (int i = 1; i <= 5; ++i) {
+        game.step();
+        ASSERT_EQ(game.node({GameHelp::kTag}), nullptr) << "step " << i;
+        ASSERT_FALSE(stage.isEnding()) << "step " << i;
+    }
+    game.step();
+    EXPECT_NE(game.node({GameHelp::kTag}), nullptr);
     EXPECT_TRUE(runner.finished());
-    EXPECT_FALSE(stage.isEnding());
-    game.step();  // one more step for the last input, then the runner ends the run
     EXPECT_TRUE(stage.isEnding());
 }
 

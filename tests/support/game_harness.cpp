@@ -8,6 +8,7 @@
 #include "GameState.h"
 #include "System.h"
 #include "common.h"
+#include "headless_stage.h"
 #include "stage/application.h"
 #include "stage/audio.h"
 #include "stage/files.h"
@@ -17,16 +18,10 @@
 
 namespace {
 
-void openStageOnce() {
-    stage::Stage& stage = stage::Stage::instance();
+void openStage() {
+    test_support::openHeadlessStage();
     stage::setMessageBoxHeadless(true);
-    stage::Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
-    if (!stage.isOpen()) {
-        stage::StageConfig config;
-        config.headless = true;
-        if (!stage.open(config)) throw std::runtime_error("cannot open the headless stage");
-    }
-    stage.setRenderEnabled(true);
+    stage::Stage::instance().setRenderEnabled(true);
 }
 
 std::string makeTempDir() {
@@ -40,7 +35,7 @@ std::string makeTempDir() {
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
-    openStageOnce();
+    openStage();
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {
         m_dataDir = makeTempDir();
@@ -56,6 +51,7 @@ GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
 
 GameHarness::~GameHarness() {
     shutDown();
+    test_support::closeHeadlessStage();
     System::useSystemClock();
     if (m_ownDir) {
         std::error_code ignored;
@@ -105,8 +101,13 @@ void GameHarness::launch() {
 }
 
 void GameHarness::relaunch() {
+    // As a new process would: a fresh stage and start values, the same data directory,
+    // the clock where it is now.
     const int64_t nowMicros = System::currentTimeMillis() * 1000;
     shutDown();
+    test_support::closeHeadlessStage();
+    openStage();
+    stage::Files::instance().setWritablePath(m_dataDir);
     resetGameStateToStart();
     System::setClockMicros(nowMicros);
     launch();
