@@ -60,7 +60,7 @@ const std::vector<Flag>& flags() {
              c.seed = static_cast<long>(n);
              return true;
          }},
-        {"--now", "YYYY-MM-DDTHH:MM:SS", "start the wall clock at this local time",
+        {"--now", "TIME", "start the wall clock at local TIME, YYYY-MM-DDTHH:MM:SS",
          [](CommandLine& c, const std::string& v) {
              c.now = v;
              return isLocalTime(v);
