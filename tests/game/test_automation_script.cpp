@@ -10,6 +10,7 @@
 #include "automation_log.h"
 #include "automation_runner.h"
 #include "automation_script.h"
+#include "command_line.h"
 #include "common.h"
 #include "game_harness.h"
 #include "stage/stage.h"
@@ -167,5 +168,35 @@ TEST_F(Automation, LogRecordsSoundsScenesAndSavesWithTheirSteps) {
         EXPECT_NE(text.find(std::to_string(clickStep) + " sound click.ogg\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find(" save " + game.savePath() + "\n"), std::string::npos) << text;
+    }
+}
+
+TEST(AutomationFlags, GameFlagsParseAndBadValuesAreRefused) {
+    {
+        const char* argv[] = {"sharp-eyes", "--seed", "42",    "--now", "2026-03-01T09:00:00",
+                              "--script",   "s.txt",  "--log", "e.log", "--headless"};
+        CommandLine c;
+        std::string error;
+        ASSERT_EQ(parseCommandLine(10, argv, c, error), ParseStatus::Ok) << error;
+        EXPECT_EQ(c.seed, 42);
+        EXPECT_EQ(c.now, "2026-03-01T09:00:00");
+        EXPECT_EQ(c.scriptPath, "s.txt");
+        EXPECT_EQ(c.logPath, "e.log");
+        EXPECT_FALSE(c.demo);
+    }
+    const char* bad[][3] = {
+        {"sharp-eyes", "--seed", "x"},
+        {"sharp-eyes", "--seed", "1.5"},
+        {"sharp-eyes", "--now", "2026-03-01"},
+        {"sharp-eyes", "--now", "2026-13-01T09:00:00"},
+        {"sharp-eyes", "--now", "2026-03-01T24:00:00"},
+        {"sharp-eyes", "--now", "2026-03-01T09:00:00Z"},
+        {"sharp-eyes", "--script", ""},
+    };
+    for (const auto& argv : bad) {
+        CommandLine c;
+        std::string error;
+        EXPECT_EQ(parseCommandLine(3, argv, c, error), ParseStatus::Error) << argv[1] << argv[2];
+        EXPECT_NE(error.find(argv[1]), std::string::npos) << error;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameMenuLayer.h"
+#include "GameRandom.h"
 #include "GameState.h"
 #include "Gamedl.h"
 #include "System.h"
@@ -98,4 +99,17 @@ TEST(Launch, BackgroundStopsTheLoopAndForegroundRestartsIt) {
     EXPECT_TRUE(stage.isLoopRunning());
     game.step(10);
     EXPECT_EQ(stage.getStepCount(), steps + 10);
+}
+
+TEST(Launch, TheSeedFixesTheRandomDraws) {
+    auto drawsWithSeed = [](long seed) {
+        GameHarness::Options options;
+        options.seed = seed;
+        GameHarness game(options);
+        std::vector<float> draws;
+        for (int i = 0; i < 5; ++i) draws.push_back(randomFraction());
+        return draws;
+    };
+    EXPECT_EQ(drawsWithSeed(7), drawsWithSeed(7));
+    EXPECT_NE(drawsWithSeed(7), drawsWithSeed(8));
 }
