@@ -242,37 +242,43 @@ static int sanitisedCount(int count, int position, int capacity, int elementByte
 }
 
 void ByteBuffer::getArray(std::vector<unsigned char>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 1);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 1);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(get());
 }
 
 void ByteBuffer::getArray(std::vector<bool>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 1);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 1);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = getBoolean();
 }
 
 void ByteBuffer::getArray(std::vector<short>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 2);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 2);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = getShort();
 }
 
 void ByteBuffer::getArray(std::vector<int>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 4);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 4);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = getInt();
 }
 
 void ByteBuffer::getArray(std::vector<long long>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 8);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 8);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = getLong();
 }
 
 void ByteBuffer::getArray(std::vector<std::string>& v) {
-    const int n = sanitisedCount(getInt(), position, capacity, 2);
+    const int count = getInt();
+    const int n = sanitisedCount(count, position, capacity, 2);
     v.resize(n);
     for (int i = 0; i < n; ++i) v[i] = getUTF();
 }

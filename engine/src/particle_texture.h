@@ -16,8 +16,3 @@ Texture* particleTexture(const std::string& plistFile, const std::string& textur
                          const std::vector<uint8_t>& imageBytes);
 
 }  // namespace stage
-
-namespace stage {
-// Drops the embedded pictures (before the renderer that owns them goes away).
-void purgeParticleTextures();
-}  // namespace stage

@@ -23,6 +23,9 @@ class ParticleSystem : public Node {
     size_t getParticleCount() const { return particles_.size(); }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
     void stopSystem();
+    // Systems are seeded from the order in which they were made; a fixed seed replays
+    // the same particles.
+    void setRandomSeed(uint32_t seed) { rng_ = seed ? seed : 1; }
     void resetSystem();
 
     // Particles move in the world (free) or with the system node (relative).
@@ -64,6 +67,8 @@ class ParticleSystem : public Node {
         BlendFunc blend = BlendFunc::alpha();
     };
     const Config& config() const { return config_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+    Texture* getTexture() const { return texture_.get(); }
 
     // Reads a particle-designer property list; false when the file is missing or not a
     // property list. `imageBytes` receives the embedded picture (PNG bytes, inflated) or
