@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,15 @@ bool toInt64(const std::string& text, int64_t& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end;
+}
+
+// "YYYY-MM-DDTHH:MM:SS" with every field in its calendar range.
+bool isLocalTime(const std::string& v) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    if (std::sscanf(v.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
+        return false;
+    return used == int(v.size()) && v.size() == 19 && y >= 1970 && mo >= 1 && mo <= 12 && d >= 1 &&
+           d <= 31 && h <= 23 && mi <= 59 && s <= 59 && h >= 0 && mi >= 0 && s >= 0;
 }
 
 const std::vector<Flag>& flags() {
@@ -43,6 +53,30 @@ const std::vector<Flag>& flags() {
              c.dataDir = v;
              return !v.empty();
          }},
+        {"--seed", "N", "seed the random draws with N",
+         [](CommandLine& c, const std::string& v) {
+             int64_t n = 0;
+             if (!toInt64(v, n)) return false;
+             c.seed = static_cast<long>(n);
+             return true;
+         }},
+        {"--now", "TIME", "start the wall clock at local TIME, YYYY-MM-DDTHH:MM:SS",
+         [](CommandLine& c, const std::string& v) {
+             c.now = v;
+             return isLocalTime(v);
+         }},
+        {"--script", "FILE", "run the automation script FILE",
+         [](CommandLine& c, const std::string& v) {
+             c.scriptPath = v;
+             return !v.empty();
+         }},
+        {"--log", "FILE", "write one line per event (sounds, messages, scenes, saves)",
+         [](CommandLine& c, const std::string& v) {
+             c.logPath = v;
+             return !v.empty();
+         }},
+        {"--demo", nullptr, "run the engine demo scene instead of the game",
+         [](CommandLine& c, const std::string&) { return c.demo = true; }},
         {"--help", nullptr, "show this list",
          [](CommandLine& c, const std::string&) { return c.help = true; }},
     };

@@ -1,4 +1,5 @@
 #include "engine_demo.h"
+#include "engine_demo_widgets.h"
 
 #include <cstdio>
 
@@ -116,6 +117,7 @@ bool EngineDemo::applicationDidFinishLaunching() {
     DemoLayer* layer = DemoLayer::create();
     if (!layer) return false;
     scene->addChild(layer);
+    addWidgetDemo(scene);
     st.runWithScene(scene);
     return true;
 }

@@ -59,14 +59,18 @@ void runFrames(benchmark::State& state, bool particles) {
         }
         benchmark::DoNotOptimize(layer->getChildrenCount());
     }
-    state.counters["step"] = benchmark::Counter(double(state.iterations()) * 180,
-                                                benchmark::Counter::kIsRate |
-                                                    benchmark::Counter::kInvert);
+    state.counters["step"] =
+        benchmark::Counter(double(state.iterations()) * 180,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Stage::instance().close();
 }
 
-void BM_FrameWithoutParticles(benchmark::State& state) { runFrames(state, false); }
-void BM_FrameAddingOneParticleSystemPerStep(benchmark::State& state) { runFrames(state, true); }
+void BM_FrameWithoutParticles(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_FrameAddingOneParticleSystemPerStep(benchmark::State& state) {
+    runFrames(state, true);
+}
 
 BENCHMARK(BM_FrameWithoutParticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAddingOneParticleSystemPerStep)->Unit(benchmark::kMillisecond);

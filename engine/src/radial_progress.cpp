@@ -86,8 +86,9 @@ void RadialProgress::render(RenderContext& ctx, const Transform& world) {
         if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) continue;  // midpoint on a corner
         corners[cornerCount++] = {c, sweepAngle(d, reverse_)};
     }
-    std::sort(corners, corners + cornerCount,
-              [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
+    for (int i = 1; i < cornerCount; ++i)  // at most four: insertion sort by angle
+        for (int j = i; j > 0 && corners[j].angle < corners[j - 1].angle; --j)
+            std::swap(corners[j], corners[j - 1]);
     for (int i = 0; i < cornerCount; ++i)
         if (corners[i].angle > 0 && corners[i].angle < sweep) outline[n++] = corners[i].p;
     outline[n++] = rayExit(mid, Vec2(sx * std::sin(sweep), std::cos(sweep)), w, h);

@@ -11,7 +11,7 @@ using namespace stage;
 namespace {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Files::instance().setAssetsDir(std::string(SHARP_EYES_TEST_DATA_DIR) + "/widgets");
@@ -43,8 +43,8 @@ TEST_F(AudioTest, RecordsEveryPlayRequestInOrder) {
         EXPECT_FALSE(record[i].loop);
     }
     EXPECT_EQ(record[3].file, "no_such_sound.ogg");
-    EXPECT_EQ(heard, (std::vector<std::string>{"tone.mp3", "beep.ogg", "beep.ogg",
-                                               "no_such_sound.ogg"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"tone.mp3", "beep.ogg", "beep.ogg", "no_such_sound.ogg"}));
     audio.clearRecord();
     EXPECT_TRUE(audio.record().empty());
 }

@@ -28,7 +28,7 @@ inline stage::Sprite* solidSprite(int w, int h, stage::Color4 c) {
 }
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test_support::openHeadlessStage();
         ASSERT_TRUE(stage::Stage::instance().isOpen());
@@ -77,7 +77,7 @@ protected:
     stage::Scene* scene = nullptr;
     stage::Layer* layer = nullptr;
 
-private:
+  private:
     std::vector<uint8_t> frame_;
     int frameW_ = 0, frameH_ = 0;
     uint64_t frameStep_ = 0;

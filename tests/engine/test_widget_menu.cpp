@@ -8,7 +8,7 @@ namespace {
 
 // A layer that claims every touch at the ordinary priority, without swallowing.
 class TouchLayer : public Layer {
-public:
+  public:
     static TouchLayer* create() { return createObject<TouchLayer>(); }
     void onEnter() override {
         Layer::onEnter();
@@ -22,7 +22,7 @@ public:
 };
 
 class MenuTest : public widget_test::StageTest {
-protected:
+  protected:
     void SetUp() override {
         StageTest::SetUp();
         below = TouchLayer::create();
@@ -70,7 +70,9 @@ TEST_F(MenuTest, FiresOnlyWhenTheFingerGoesDownAndUpOnTheItem) {
         move(c.up);
         up(c.up);
         EXPECT_EQ(presses, c.presses) << c.name;
-        if (c.presses) EXPECT_EQ(lastSender, item) << c.name;
+        if (c.presses) {
+            EXPECT_EQ(lastSender, item) << c.name;
+        }
     }
 }
 
@@ -120,7 +122,8 @@ TEST_F(MenuTest, DisabledItemShowsItsPictureIgnoresTouchesAndLetsThemThrough) {
 }
 
 TEST_F(MenuTest, DisabledItemWithoutADisabledPictureShowsItsNormalOne) {
-    MenuItemSprite* plain = MenuItemSprite::create(solidSprite(10, 10, {}), solidSprite(10, 10, {}));
+    MenuItemSprite* plain =
+        MenuItemSprite::create(solidSprite(10, 10, {}), solidSprite(10, 10, {}));
     plain->setEnabled(false);
     EXPECT_TRUE(plain->getNormalImage()->isVisible());
     EXPECT_FALSE(plain->getSelectedImage()->isVisible());
@@ -133,18 +136,28 @@ TEST_F(MenuTest, HiddenOrMovedAwayItemsCannotBePressed) {
         Vec2 at;
     };
     const Case cases[] = {
-        {"hidden item", [&] { item->setVisible(false); }, [&] { item->setVisible(true); },
+        {"hidden item",
+         [&] { item->setVisible(false); },
+         [&] { item->setVisible(true); },
          {200, 100}},
-        {"hidden menu", [&] { menu->setVisible(false); }, [&] { menu->setVisible(true); },
+        {"hidden menu",
+         [&] { menu->setVisible(false); },
+         [&] { menu->setVisible(true); },
          {200, 100}},
-        {"hidden layer", [&] { layer->setVisible(false); }, [&] { layer->setVisible(true); },
+        {"hidden layer",
+         [&] { layer->setVisible(false); },
+         [&] { layer->setVisible(true); },
          {200, 100}},
         // A pop-over moves the screen under it down by one screen height: its buttons
         // lie below the screen, and a touch there is no touch on them.
-        {"layer moved down, tapped where it was", [&] { layer->setPositionY(-480); },
-         [&] { layer->setPositionY(0); }, {200, 100}},
-        {"layer moved down, tapped where it went", [&] { layer->setPositionY(-480); },
-         [&] { layer->setPositionY(0); }, {200, -380}},
+        {"layer moved down, tapped where it was",
+         [&] { layer->setPositionY(-480); },
+         [&] { layer->setPositionY(0); },
+         {200, 100}},
+        {"layer moved down, tapped where it went",
+         [&] { layer->setPositionY(-480); },
+         [&] { layer->setPositionY(0); },
+         {200, -380}},
     };
     for (const Case& c : cases) {
         presses = 0;
@@ -162,7 +175,7 @@ TEST_F(MenuTest, MenuIsAskedBeforeLayersAndSwallowsTouchesOnItems) {
     tap({200, 100});
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(below->began, 0);  // swallowed
-    tap({500, 300});              // no item there: the layer gets it
+    tap({500, 300});             // no item there: the layer gets it
     EXPECT_EQ(below->began, 1);
     EXPECT_EQ(presses, 1);
 }

@@ -1,7 +1,7 @@
 // Particle systems from particle-designer property lists.
-#include "test_widget_env.h"
-
 #include <cmath>
+
+#include "test_widget_env.h"
 
 using namespace stage;
 using widget_test::fixture;

@@ -7,7 +7,7 @@ using widget_test::fixture;
 namespace {
 
 class RadialTest : public widget_test::StageTest {
-protected:
+  protected:
     void SetUp() override {
         StageTest::SetUp();
         Sprite* picture = Sprite::create(fixture("square.png"));  // 64 × 64, red
@@ -31,10 +31,10 @@ TEST_F(RadialTest, ShowsThePartOfThePictureTheSweepHasPassed) {
         bool tr, br, bl, tl;
     };
     const Case cases[] = {
-        {0, false, false, false, false, false},   {25, false, true, false, false, false},
-        {50, false, true, true, false, false},    {75, false, true, true, true, false},
-        {100, false, true, true, true, true},     {50, true, false, false, true, true},
-        {25, true, false, false, false, true},    {150, false, true, true, true, true},
+        {0, false, false, false, false, false}, {25, false, true, false, false, false},
+        {50, false, true, true, false, false},  {75, false, true, true, true, false},
+        {100, false, true, true, true, true},   {50, true, false, false, true, true},
+        {25, true, false, false, false, true},  {150, false, true, true, true, true},
     };
     const float d = 16;
     for (const Case& c : cases) {

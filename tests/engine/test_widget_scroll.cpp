@@ -7,14 +7,14 @@ using widget_test::solidSprite;
 namespace {
 
 class CountingDelegate : public ScrollViewDelegate {
-public:
+  public:
     void scrollViewDidScroll(ScrollView*) override { ++scrolled; }
     void scrollViewDidZoom(ScrollView*) override { ++zoomed; }
     int scrolled = 0, zoomed = 0;
 };
 
 class ScrollTest : public widget_test::StageTest {
-protected:
+  protected:
     void SetUp() override {
         StageTest::SetUp();
         // Like the shop's list: a 350-point window on 480 points of rows.
@@ -48,8 +48,8 @@ TEST_F(ScrollTest, OffsetIsClampedToTheScrollRange) {
     struct Case {
         Vec2 asked, got;
     };
-    const Case cases[] = {{{0, -135}, {0, -130}}, {{0, -60}, {0, -60}}, {{0, 50}, {0, 0}},
-                          {{30, -10}, {0, -10}}};
+    const Case cases[] = {
+        {{0, -135}, {0, -130}}, {{0, -60}, {0, -60}}, {{0, 50}, {0, 0}}, {{30, -10}, {0, -10}}};
     for (const Case& c : cases) {
         view->setContentOffset(c.asked);
         EXPECT_EQ(view->getContentOffset(), c.got) << c.asked.y;
@@ -118,7 +118,7 @@ TEST_F(ScrollTest, AButtonScrolledOutOfTheViewCannotBePressed) {
     // button near the top of the content so that it sits above the view.
     button->setPosition(Vec2(400, 440));
     view->setContentOffset(Vec2(0, 0));  // button centre at y = 490: off the view
-    tap(Vec2(400, 475));  // its lower part, on the screen but clipped by the view
+    tap(Vec2(400, 475));                 // its lower part, on the screen but clipped by the view
     EXPECT_EQ(presses, 0);
     view->setContentOffset(Vec2(0, -130));  // centre at 360: inside the view
     tap(buttonOnScreen());

@@ -6,7 +6,7 @@ using namespace stage;
 namespace {
 
 class CountingScene : public Scene {
-public:
+  public:
     static CountingScene* create() { return createObject<CountingScene>(); }
     void onEnter() override {
         Scene::onEnter();
@@ -20,24 +20,26 @@ public:
 };
 
 class KeyLayer : public Layer {
-public:
+  public:
     static KeyLayer* create() { return createObject<KeyLayer>(); }
     void keyBackClicked() override { ++backs; }
     int backs = 0;
 };
 
 class TransitionTest : public widget_test::StageTest {
-protected:
+  protected:
     void SetUp() override {
         StageTest::SetUp();
         layer->addChild(ColorLayer::create({255, 255, 255, 255}));
         next = CountingScene::create();
+        keepNext = next;  // not on the stage yet: nothing else holds it
         next->addChild(ColorLayer::create({0, 0, 255, 255}));
         nextKeys = KeyLayer::create();
         nextKeys->setKeypadEnabled(true);
         next->addChild(nextKeys);
     }
     CountingScene* next = nullptr;
+    RefPtr<CountingScene> keepNext;
     KeyLayer* nextKeys = nullptr;
 };
 
