@@ -1,7 +1,7 @@
 // The save file: the exact 682-byte layout, a full round trip of every saved variable,
 // short, damaged and long files, and a write that can never leave a torn save.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
