@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -292,7 +293,13 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRangeCase{"dl_gold[0]", -50, 0}, OutOfRangeCase{"MaxFindNum", -1, 0},
                     OutOfRangeCase{"m_lTime[0]", 1798761600000LL, -1},
                     OutOfRangeCase{"m_lTime[3]", -1, 0},
-                    OutOfRangeCase{"m_lTime[39]", INT64_MIN, 0}, OutOfRangeCase{"fristdl", 7, 1}));
+                    OutOfRangeCase{"m_lTime[39]", INT64_MIN, 0}, OutOfRangeCase{"fristdl", 7, 1}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.field) + "_" + std::to_string(info.index);
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST_F(SaveFile, RawGoldAndPropsOutsideTheirRangeAreClamped) {
     // The raw numbers are disguised; find the disguise from a save of zeros.
