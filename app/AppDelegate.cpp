@@ -2,7 +2,7 @@
 
 #include "GameMenu.h"
 #include "GameRandom.h"
-#include "SetClock.h"
+#include "set_clock_stepper.h"
 #include "stage/audio.h"
 #include "stage/stage.h"
 

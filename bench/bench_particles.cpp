@@ -38,8 +38,9 @@ void openStage() {
 }
 
 // One iteration = 180 steps; the counter reports the time per step.
-void runFrames(benchmark::State& state, bool particles) {
+void runFrames(benchmark::State& state, bool particles, bool render) {
     openStage();
+    Stage::instance().setRenderEnabled(render);
     uint32_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -65,15 +66,25 @@ void runFrames(benchmark::State& state, bool particles) {
     Stage::instance().close();
 }
 
+// Drawn into the headless (software) renderer: what a screenshot run pays.
 void BM_FrameWithoutParticles(benchmark::State& state) {
-    runFrames(state, false);
+    runFrames(state, false, true);
 }
 void BM_FrameAddingOneParticleSystemPerStep(benchmark::State& state) {
-    runFrames(state, true);
+    runFrames(state, true, true);
+}
+// Without drawing: the simulation, the set-up of each system and the tree work alone.
+void BM_StepWithoutParticles(benchmark::State& state) {
+    runFrames(state, false, false);
+}
+void BM_StepAddingOneParticleSystemPerStep(benchmark::State& state) {
+    runFrames(state, true, false);
 }
 
 BENCHMARK(BM_FrameWithoutParticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAddingOneParticleSystemPerStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWithoutParticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepAddingOneParticleSystemPerStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

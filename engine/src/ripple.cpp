@@ -37,8 +37,10 @@ class RippleEffect : public VisitEffect {
         const Size cs = node.getContentSize();
         const Transform world = parentWorld * node.nodeToParentTransform();
         Rect box = world.applyToRect(Rect(0, 0, cs.width, cs.height));
-        const float mx = box.size.width * 0.1f + amplitude_ * 2;
-        const float my = box.size.height * 0.1f + amplitude_ * 2;
+        // Wide enough that the node's edges fall on cells whose corners all sway: a cell
+        // with one fixed corner would put a kink in a straight edge.
+        const float mx = box.size.width * 0.25f + amplitude_ * 4;
+        const float my = box.size.height * 0.25f + amplitude_ * 4;
         const float x0 = std::max(0.0f, box.minX() - mx), y0 = std::max(0.0f, box.minY() - my);
         const float x1 = std::min(win.width, box.maxX() + mx);
         const float y1 = std::min(win.height, box.maxY() + my);
@@ -54,8 +56,9 @@ class RippleEffect : public VisitEffect {
                 Vec2 p(gx, gy);
                 // The edge stays put so the picture does not tear from its surroundings.
                 if (i > 0 && i < cols_ && j > 0 && j < rows_) {
-                    p.x += std::sin(phase + (gx + gy) * 0.01f) * amplitude_;
-                    p.y += std::sin(phase + (gx - gy) * 0.01f + 1.0f) * amplitude_;
+                    // Less than one wave across the grid: the surface swells and sinks.
+                    p.x += std::sin(phase + float(i + j) * 0.6f) * amplitude_;
+                    p.y += std::sin(phase + float(i - j) * 0.6f + 1.0f) * amplitude_;
                 }
                 // The picture is sampled where the vertex sits at rest.
                 vertices_.push_back(

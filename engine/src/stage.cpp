@@ -58,6 +58,7 @@ void applyPendingScene() {
     if (old) {
         old->onExit();
         old->cleanup();
+        old.reset();  // freed before the new scene enters, unless someone keeps it
     }
     enterScene(s.running.get());
 }
@@ -216,7 +217,8 @@ void Stage::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    state().pending = scene;
+    // Replacing the running scene by itself changes nothing.
+    state().pending = scene == state().running.get() ? nullptr : scene;
 }
 
 Scene* Stage::getRunningScene() const {

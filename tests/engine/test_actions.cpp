@@ -15,7 +15,7 @@ using test_support::runSteps;
 namespace {
 
 class ActionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test_support::openHeadlessStage();
         Stage::instance().setRenderEnabled(false);
@@ -40,8 +40,8 @@ protected:
 }  // namespace
 
 TEST_F(ActionTest, StepsForDurationsRoundToWholeStepsOfAtLeastOne) {
-    const std::pair<float, int> cases[] = {{0.7f, 42}, {0.5f, 30}, {1.0f / 60, 1}, {0.0f, 1},
-                                           {0.004f, 1}, {0.0125f, 1}, {0.0292f, 2}, {2.0f, 120}};
+    const std::pair<float, int> cases[] = {{0.7f, 42},  {0.5f, 30},   {1.0f / 60, 1}, {0.0f, 1},
+                                           {0.004f, 1}, {0.0125f, 1}, {0.0292f, 2},   {2.0f, 120}};
     for (auto [seconds, steps] : cases) {
         EXPECT_EQ(IntervalAction::stepsFor(seconds), steps) << seconds << " s";
         EXPECT_EQ(MoveBy::create(seconds, Vec2(1, 0))->steps(), steps) << seconds << " s";
@@ -81,7 +81,8 @@ TEST_F(ActionTest, SameRunSameFrames) {
         node->setPosition(0, 0);
         node->setRotation(0);
         const uint64_t k = step();
-        node->runAction(Spawn::create({MoveBy::create(0.7f, Vec2(100, 30)), RotateBy::create(0.33f, 77)}));
+        node->runAction(
+            Spawn::create({MoveBy::create(0.7f, Vec2(100, 30)), RotateBy::create(0.33f, 77)}));
         std::vector<float> xs;
         while (node->getNumberOfRunningActions()) {
             runSteps(1);
@@ -140,8 +141,9 @@ TEST_F(ActionTest, InstantsInSequencesRunInTheStepThePrecedingActionEnds) {
 }
 
 TEST_F(ActionTest, SequenceStartsEachPartWhereThePreviousLeftIt) {
-    node->runAction(Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), Place::create(Vec2(100, 100)),
-                                      MoveBy::create(0.25f, Vec2(0, -50)), Hide::create()}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), Place::create(Vec2(100, 100)),
+                          MoveBy::create(0.25f, Vec2(0, -50)), Hide::create()}));
     EXPECT_EQ(Sequence::create({MoveBy::create(0.25f, Vec2()), Place::create(Vec2()),
                                 MoveBy::create(0.25f, Vec2())})
                   ->steps(),
@@ -157,7 +159,8 @@ TEST_F(ActionTest, SequenceStartsEachPartWhereThePreviousLeftIt) {
 
 TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     const uint64_t k = step();
-    node->runAction(Spawn::create({ScaleTo::create(0.2f, 3.0f, 0.5f), FadeOut::create(0.5f), Hide::create()}));
+    node->runAction(
+        Spawn::create({ScaleTo::create(0.2f, 3.0f, 0.5f), FadeOut::create(0.5f), Hide::create()}));
     runSteps(12);
     EXPECT_FLOAT_EQ(node->getScaleX(), 3.0f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 0.5f);
@@ -196,7 +199,8 @@ TEST_F(ActionTest, EndValuesOfEachKind) {
     EXPECT_FLOAT_EQ(node->getRotation(), 10);
     EXPECT_EQ(node->getOpacity(), 50);
     EXPECT_FLOAT_EQ(node->getScale(), 2);
-    node->runAction(Sequence::create({FadeIn::create(0.1f), DelayTime::create(0.1f), Show::create()}));
+    node->runAction(
+        Sequence::create({FadeIn::create(0.1f), DelayTime::create(0.1f), Show::create()}));
     runSteps(6);
     EXPECT_EQ(node->getOpacity(), 255);
 }
@@ -214,8 +218,8 @@ TEST_F(ActionTest, StoppingByTagAndRemovingSelfEndTheRest) {
     // Removed from the scene by its own sequence: what follows never runs.
     bool after = false;
     RefPtr<Node> keep(node);
-    node->runAction(Sequence::create(
-        {DelayTime::create(0.05f), RemoveSelf::create(), CallFuncN::create([&](Node*) { after = true; })}));
+    node->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create(),
+                                      CallFuncN::create([&](Node*) { after = true; })}));
     runSteps(3);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

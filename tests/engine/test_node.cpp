@@ -31,7 +31,7 @@ struct BoxCase {
 };
 
 class NodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test_support::openHeadlessStage(); }
     void TearDown() override { test_support::closeHeadlessStage(); }
     std::vector<std::string> log;  // outlives the scene, which ends in TearDown
@@ -39,7 +39,7 @@ protected:
 
 // Records its life and per-frame calls into a shared log.
 class Probe : public Node {
-public:
+  public:
     static Probe* create(std::vector<std::string>* log, std::string name) {
         auto* p = new Probe();
         p->log_ = log;
@@ -69,15 +69,30 @@ TEST(NodeGeometry, BoundingBoxOfScaledAndRotatedNodes) {
         {"plain, anchor at the centre", {200, 100}, {0.5f, 0.5f}, 1, 1, 0, Rect(150, 75, 100, 50)},
         {"anchor bottom left", {200, 100}, {0, 0}, 1, 1, 0, Rect(200, 100, 100, 50)},
         {"scaled in x only", {200, 100}, {0, 0}, 2, 1, 0, Rect(200, 100, 200, 50)},
-        {"uniform scale around the centre", {200, 100}, {0.5f, 0.5f}, 0.5f, 0.5f, 0,
+        {"uniform scale around the centre",
+         {200, 100},
+         {0.5f, 0.5f},
+         0.5f,
+         0.5f,
+         0,
          Rect(175, 87.5f, 50, 25)},
-        {"quarter turn about the centre", {200, 100}, {0.5f, 0.5f}, 1, 1, 90,
+        {"quarter turn about the centre",
+         {200, 100},
+         {0.5f, 0.5f},
+         1,
+         1,
+         90,
          Rect(175, 50, 50, 100)},
         // Clockwise: the right edge swings down below the position.
         {"quarter turn about the corner", {200, 100}, {0, 0}, 1, 1, 90, Rect(200, 0, 50, 100)},
         {"quarter turn the other way", {200, 100}, {0, 0}, 1, 1, -90, Rect(150, 100, 50, 100)},
         {"turned and scaled", {0, 0}, {0.5f, 0.5f}, 2, 1, 90, Rect(-25, -100, 50, 200)},
-        {"eighth turn", {0, 0}, {0.5f, 0.5f}, 1, 1, 45,
+        {"eighth turn",
+         {0, 0},
+         {0.5f, 0.5f},
+         1,
+         1,
+         45,
          Rect(-53.0330f, -53.0330f, 106.0660f, 106.0660f)},
         {"mirrored by a negative scale", {0, 0}, {0, 0}, -1, 1, 0, Rect(-100, 0, 100, 50)},
     };
@@ -277,7 +292,7 @@ TEST_F(NodeTest, ScheduledCallsRunEachStepAndMayUnscheduleThemselves) {
 
 namespace {
 class Ticker : public Node {
-public:
+  public:
     static Ticker* create() {
         auto* t = new Ticker();
         return finishCreate(t, t->init());

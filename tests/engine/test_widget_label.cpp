@@ -24,6 +24,11 @@ TEST_F(LabelTest, SizeFollowsTheRenderedText) {
     label->setFontSize(48);
     EXPECT_GT(label->getContentSize().height, two.height * 1.8f);
 
+    label->setFontSize(24);
+    label->setString("你好\n世界");  // a line break makes a second line
+    EXPECT_NEAR(label->getContentSize().width, two.width, 2);
+    EXPECT_GT(label->getContentSize().height, two.height * 1.8f);
+
     label->setString("");
     EXPECT_EQ(label->getContentSize().width, 0);
 }

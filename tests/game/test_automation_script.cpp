@@ -7,6 +7,7 @@
 
 #include "GameHelp.h"
 #include "System.h"
+#include "ZwoptexUtils.h"
 #include "automation_log.h"
 #include "automation_runner.h"
 #include "automation_script.h"
@@ -161,6 +162,9 @@ TEST_F(Automation, LogRecordsSoundsScenesAndSavesWithTheirSteps) {
         game.tap(758, 152.5f);
         const uint64_t clickStep = stage::Stage::instance().getStepCount();
         common::saveGameData("duv_data.bin");
+        // No round was played: the play sheet is not loaded and says so.
+        ZwoptexUtils::getInstance()->getGamePlayAniFrames("keben.png");
+        const uint64_t assertStep = stage::Stage::instance().getStepCount();
         std::ifstream in(path);
         std::stringstream all;
         all << in.rdbuf();
@@ -168,6 +172,10 @@ TEST_F(Automation, LogRecordsSoundsScenesAndSavesWithTheirSteps) {
         EXPECT_NE(text.find(std::to_string(clickStep) + " sound click.ogg\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find(" save " + game.savePath() + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(assertStep) + " message Assert error: "),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(game.messages().size(), 1u);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Gamedl.h"
 #include "System.h"
 #include "game_harness.h"
+#include "stage/atlas_label.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
 
@@ -118,4 +119,46 @@ TEST(DailyReward, ANewDayFoundByALaterMenuLayerWaitsForTheNextMenuScene) {
     EXPECT_EQ(dl_date, 2);
     EXPECT_EQ(m_lgold, 600);
     EXPECT_FALSE(fristdl);
+}
+
+namespace {
+
+void atlasTexts(const stage::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const stage::AtlasLabel*>(node))
+        out.push_back(label->getString());
+    for (const stage::Node* child : node->getChildren()) atlasTexts(child, out);
+}
+
+}  // namespace
+
+TEST(DailyReward, DaySevenShowsItsDrawnAmountInsteadOfTheQuestionMark) {
+    GameHarness game;
+    std::vector<std::string> before;
+    atlasTexts(game.node({Gamedl::kTag}), before);
+    // Day 1: seven day numbers and the six table amounts; day 7's amount is a secret.
+    EXPECT_EQ(std::count(before.begin(), before.end(), ":50"), 2);
+    EXPECT_EQ(std::count(before.begin(), before.end(), ":150"), 2);
+    EXPECT_EQ(before.size(), 7u + 6u);
+
+    for (int day = 2; day <= 7; ++day) {
+        System::advanceClockMicros(days(1));
+        game.relaunch();
+    }
+    ASSERT_EQ(dl_date, 7);
+    EXPECT_GE(dl_gold[6], 200);
+    EXPECT_LE(dl_gold[6], 499);
+    EXPECT_EQ(m_lgold, 500 + 50 + 50 + 100 + 100 + 150 + 150 + dl_gold[6]);
+    std::vector<std::string> texts;
+    atlasTexts(game.node({Gamedl::kTag}), texts);
+    EXPECT_EQ(texts.size(), 7u + 7u);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ":" + std::to_string(dl_gold[6])), 1);
+    auto* reward = game.find<Gamedl>({Gamedl::kTag});
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(reward->getChildByTag(Gamedl::kCheckMarkTag + i)->isVisible()) << i;
+    }
+    game.step(22);
+    const auto labels = GameHarness::labelTexts(reward);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(),
+                         "连续登录7天，获得" + std::to_string(dl_gold[6]) + "金币！"),
+              1);
 }

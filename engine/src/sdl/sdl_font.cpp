@@ -91,11 +91,4 @@ bool rasteriseText(const std::string& fontFile, int pixelSize, const std::string
     return true;
 }
 
-void closeFonts() {
-    FontFiles& f = files();
-    for (auto& [key, font] : f.fonts) TTF_CloseFont(font);
-    f.fonts.clear();
-    f.bytes.clear();
-}
-
 }  // namespace stage::sdl

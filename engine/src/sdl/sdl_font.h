@@ -18,7 +18,4 @@ struct RasterText {
 bool rasteriseText(const std::string& fontFile, int pixelSize, const std::string& utf8,
                    RasterText& out);
 
-// Closes every open font (the stage calls nothing here; tests may).
-void closeFonts();
-
 }  // namespace stage::sdl

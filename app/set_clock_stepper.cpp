@@ -1,4 +1,4 @@
-#include "SetClock.h"
+#include "set_clock_stepper.h"
 
 #include "System.h"
 
