@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,6 +150,36 @@ void writeFields(ByteBuffer& out) {
     out.putBoolean(gkzhong);
 }
 
+// The last file this process wrote. The round result saves every frame; a save whose
+// bytes are already in that very file (same inode, size and time stamp) is not written
+// and synced again.
+struct LastWrite {
+    std::string path;
+    std::vector<char> bytes;
+    struct stat info {};
+};
+LastWrite g_lastWrite;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool alreadyOnDisk(const std::string& path, const char* data, int length) {
+    struct stat now {};
+    return g_lastWrite.path == path && stat(path.c_str(), &now) == 0 &&
+           sameFile(now, g_lastWrite.info) &&
+           g_lastWrite.bytes.size() == static_cast<size_t>(length) &&
+           std::equal(g_lastWrite.bytes.begin(), g_lastWrite.bytes.end(), data);
+}
+
+void rememberWrite(const std::string& path, const char* data, int length) {
+    g_lastWrite.path.clear();
+    if (stat(path.c_str(), &g_lastWrite.info) != 0) return;
+    g_lastWrite.path = path;
+    g_lastWrite.bytes.assign(data, data + length);
+}
+
 }  // namespace
 
 std::string getWriteableFullPath(const char* name) {
@@ -176,6 +207,7 @@ bool writeSaveData(const char* name, char* data, int length) {
     // Written beside the save and renamed over it, so a crash or a full disk mid-write
     // leaves the previous save whole.
     const std::string path = getWriteableFullPath(name);
+    if (alreadyOnDisk(path, data, length)) return true;
     const std::string temp = path + kTempSuffix;
     FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) {
@@ -198,6 +230,7 @@ bool writeSaveData(const char* name, char* data, int length) {
         std::remove(temp.c_str());
         return false;
     }
+    rememberWrite(path, data, length);
     return true;
 }
 

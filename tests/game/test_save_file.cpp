@@ -1,6 +1,7 @@
 // The save file: the exact 682-byte layout, a full round trip of every saved variable,
 // short, damaged and long files, and a write that can never leave a torn save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -342,6 +343,29 @@ TEST_F(SaveFile, SavingLeavesNoTemporaryAndTellsTheListener) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].first, path().string());
     EXPECT_TRUE(heard[0].second);
+}
+
+TEST_F(SaveFile, AnUnchangedSaveIsNotWrittenAgainUnlessTheFileWentAway) {
+    auto inode = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(path().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    int heard = 0;
+    common::saveListener = [&heard](const std::string&, bool ok) { heard += ok ? 1 : 100; };
+    common::saveGameData(kSave);
+    const ino_t first = inode();
+    common::saveGameData(kSave);
+    EXPECT_EQ(inode(), first) << "same bytes: the file was left alone";
+    EXPECT_EQ(heard, 2) << "every save is still reported as written";
+
+    m_lgold += 1;
+    common::saveGameData(kSave);
+    EXPECT_NE(inode(), first) << "new bytes: a new file renamed over the old";
+
+    fs::remove(path());
+    common::saveGameData(kSave);
+    EXPECT_EQ(readFile().size(), 682u) << "a vanished file is written again";
 }
 
 TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
