@@ -5,23 +5,23 @@
 // values each time a menu scene is built.
 #include <cstdint>
 
-extern int m_lgold;          // gold owned (saved)
-extern int prop_num[5];      // props owned, 0..99 (saved)
-extern int jn_level[11];     // skill levels 0..5 (saved)
-extern int jn_xs[11];        // skill coefficients
-extern int RoundIDMax;       // highest open chapter 1..4 (saved)
-extern int RoundMax[3];      // highest open round per chapter 1..16 (saved)
-extern int roundstar[45];    // stars per round 0..3 (saved)
-extern int64_t m_lTime[45];  // gold-round cool-down stamps (saved)
-extern int MaxFindNum;       // challenge record (saved)
-extern bool gkxiao;          // "chapter 2 open" shown (saved)
-extern bool gkzhong;         // "chapter 3 open" shown (saved)
-extern bool xinshou;         // tutorial still to do (saved)
-extern int xinId;            // tutorial step
+extern int m_lgold;                    // gold owned (saved)
+extern int prop_num[5];                // props owned, 0..99 (saved)
+extern int jn_level[11];               // skill levels 0..5 (saved)
+extern int jn_xs[11];                  // skill coefficients
+extern int RoundIDMax;                 // highest open chapter 1..4 (saved)
+extern int RoundMax[3];                // highest open round per chapter 1..16 (saved)
+extern int roundstar[45];              // stars per round 0..3 (saved)
+extern int64_t m_lTime[45];            // gold-round cool-down stamps (saved)
+extern int MaxFindNum;                 // challenge record (saved)
+extern bool gkxiao;                    // "chapter 2 open" shown (saved)
+extern bool gkzhong;                   // "chapter 3 open" shown (saved)
+extern bool xinshou;                   // tutorial still to do (saved)
+extern int xinId;                      // tutorial step
 extern int dl_year, dl_month, dl_day;  // date of the last daily reward (saved)
-extern int dl_date;          // day in the run of consecutive days 1..7 (saved)
-extern int dl_gold[7];       // gold granted per day of the run (saved)
-extern bool fristdl;         // reward screen still to show (saved)
+extern int dl_date;                    // day in the run of consecutive days 1..7 (saved)
+extern int dl_gold[7];                 // gold granted per day of the run (saved)
+extern bool fristdl;                   // reward screen still to show (saved)
 extern bool isMusic;
 extern bool isSound;
 

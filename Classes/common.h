@@ -1,5 +1,6 @@
 #pragma once
 // The save file and the shared containers of the round (namespace common).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ ByteBuffer* readSaveData(const char* name);
 bool writeSaveData(const char* name, char* data, int length);
 void removeSaveData(const char* name);
 std::string getWriteableFullPath(const char* name);
+
+// Called by saveGameData after every attempt to write the save file, with the full path
+// and whether the file was written (the automation log and tests listen). Empty by
+// default; defined with the save functions.
+extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
 extern int m_iGameTime;
 extern std::vector<AllWuPin*> m_vAllWuPin;

@@ -12,9 +12,9 @@
 namespace stage {
 
 class AtlasLabel : public Node {
-public:
-    static AtlasLabel* create(const std::string& text, const std::string& atlasFile,
-                              int glyphWidth, int glyphHeight, char firstChar = '0');
+  public:
+    static AtlasLabel* create(const std::string& text, const std::string& atlasFile, int glyphWidth,
+                              int glyphHeight, char firstChar = '0');
     bool init(const std::string& text, const std::string& atlasFile, int glyphWidth,
               int glyphHeight, char firstChar);
 
@@ -23,7 +23,7 @@ public:
 
     void render(RenderContext& ctx, const Transform& world) override;
 
-protected:
+  protected:
     std::string text_;
     RefPtr<Texture> atlas_;
     int glyphW_ = 0, glyphH_ = 0;

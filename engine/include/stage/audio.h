@@ -15,7 +15,7 @@ struct AudioRequest {
 };
 
 class Audio {
-public:
+  public:
     static Audio& instance();
     // Opens the mixer (lazily on first use otherwise). False when no audio device works:
     // requests are then still recorded.
@@ -31,6 +31,12 @@ public:
     bool isMusicPlaying() const;
     void playEffect(const std::string& file, bool loop = false);
     void stopAllEffects();
+
+    // True while the mixer device is open.
+    bool isOpen() const;
+    // Whether a file was decoded and is held (a preloaded or played sound).
+    bool isMusicLoaded(const std::string& file) const;
+    bool isEffectLoaded(const std::string& file) const;
 
     const std::vector<AudioRequest>& record() const;
     void clearRecord();

@@ -25,6 +25,8 @@ public:
     // set. Created on first use.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
+    // Organisation and application names for the per-user preference path.
+    void setApplicationName(const std::string& organisation, const std::string& application);
 };
 
 }  // namespace stage

@@ -10,9 +10,8 @@
 namespace stage {
 
 class Label : public Sprite {
-public:
-    static Label* create(const std::string& utf8Text, const std::string& fontName,
-                         float fontSize);
+  public:
+    static Label* create(const std::string& utf8Text, const std::string& fontName, float fontSize);
     bool init(const std::string& utf8Text, const std::string& fontName, float fontSize);
 
     void setString(const std::string& utf8Text);
@@ -28,7 +27,7 @@ public:
     // Registers a font file (relative to the assets) for a font name.
     static void mapFont(const std::string& fontName, const std::string& file);
 
-protected:
+  protected:
     void rasterise();
     std::string text_, font_;
     float size_ = 12;

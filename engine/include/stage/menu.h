@@ -17,7 +17,7 @@ namespace stage {
 constexpr int kMenuTouchPriority = -128;
 
 class MenuItem : public Node {
-public:
+  public:
     using Handler = std::function<void(Ref* sender)>;
 
     bool init() override;  // anchor (0.5, 0.5)
@@ -36,7 +36,7 @@ public:
     // The item's rectangle in its parent's space (its bounding box).
     Rect rect() const;
 
-protected:
+  protected:
     Handler handler_;
     bool selected_ = false;
     bool enabled_ = true;
@@ -46,7 +46,7 @@ protected:
 // pictures are children drawn from the item's lower-left corner; the item's content
 // size is the normal picture's.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
                                   Handler handler = {});
     template <class T>
@@ -66,7 +66,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     void updateImages();
     Node* normal_ = nullptr;
     Node* selectedImage_ = nullptr;
@@ -74,7 +74,7 @@ protected:
 };
 
 class Menu : public Node, public TouchDelegate {
-public:
+  public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
@@ -99,9 +99,17 @@ public:
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
 
-protected:
+    // The item a touch at this world point would press, or null: an enabled item whose
+    // world rectangle contains the point and lies on the screen, with the item, the menu
+    // and all their ancestors visible, and the point inside every scroll view around it.
+    MenuItem* itemAt(Vec2 world) const;
+    MenuItem* getSelectedItem() const { return tracking_ ? selectedItem_ : nullptr; }
+
+  protected:
     MenuItem* itemForTouch(const Touch* touch) const;
+    void forgetRemovedSelection();
     bool enabled_ = true;
+    bool tracking_ = false;  // a touch this menu claimed is still down and not cancelled
     int priority_ = kMenuTouchPriority;
     MenuItem* selectedItem_ = nullptr;
 };

@@ -184,6 +184,13 @@ protected:
     Color3 color_;
     bool running_ = false;
     RefPtr<VisitEffect> effect_;
+
+private:
+    // Running actions and scheduled calls, made on first use (most nodes have neither).
+    friend struct NodeRuntimeAccess;
+    struct Runtime;
+    Runtime* runtime_ = nullptr;
+    Runtime& runtime();
 };
 
 }  // namespace stage

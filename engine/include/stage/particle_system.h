@@ -15,14 +15,17 @@
 namespace stage {
 
 class ParticleSystem : public Node {
-public:
+  public:
     static ParticleSystem* create(const std::string& plistFile);
     bool init(const std::string& plistFile);
 
-    bool isActive() const { return active_; }   // still emitting
+    bool isActive() const { return active_; }  // still emitting
     size_t getParticleCount() const { return particles_.size(); }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
     void stopSystem();
+    // Systems are seeded from the order in which they were made; a fixed seed replays
+    // the same particles.
+    void setRandomSeed(uint32_t seed) { rng_ = seed ? seed : 1; }
     void resetSystem();
 
     // Particles move in the world (free) or with the system node (relative).
@@ -64,15 +67,30 @@ public:
         BlendFunc blend = BlendFunc::alpha();
     };
     const Config& config() const { return config_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+    Texture* getTexture() const { return texture_.get(); }
 
-protected:
+    // Reads a particle-designer property list; false when the file is missing or not a
+    // property list. `imageBytes` receives the embedded picture (PNG bytes, inflated) or
+    // stays empty; `textureFile` the texture file to load (resolved against the list's
+    // folder) or empty.
+    static bool parseConfig(const std::string& plistFile, Config& config, std::string& textureFile,
+                            std::vector<uint8_t>& imageBytes);
+
+  protected:
+    void emitParticle(Vec2 birthOrigin);
+    void advanceParticle(Particle& p, float dt);
+    float randomMinus1To1();
+
     Config config_;
     RefPtr<Texture> texture_;
     std::vector<Particle> particles_;
     float elapsed_ = 0, emitCounter_ = 0;
     bool active_ = true, autoRemove_ = true;
     PositionType positionType_ = PositionType::Free;
-    uint32_t rng_ = 0x9e3779b9u;  // per-system generator: deterministic
+    uint32_t rng_ = 0x9e3779b9u;    // per-system generator: deterministic
+    Vec2 birthOrigin_;              // the emitter's world position in the last step
+    std::vector<Vertex> vertices_;  // reused every frame: no allocation while drawing
 };
 
 }  // namespace stage

@@ -7,7 +7,7 @@
 namespace stage {
 
 class RadialProgress : public Node {
-public:
+  public:
     static RadialProgress* create(Sprite* sprite);
     bool init(Sprite* sprite);
 
@@ -22,7 +22,7 @@ public:
 
     void render(RenderContext& ctx, const Transform& world) override;
 
-protected:
+  protected:
     RefPtr<Sprite> sprite_;
     float percent_ = 0;
     bool reverse_ = false;

@@ -5,6 +5,7 @@
 // that first reference to the auto-release pool, which releases it when the stage drains
 // the pool once per frame (after the frame's step). A node added to a parent is retained
 // by the parent, so a created node that nobody keeps is freed at the end of the frame.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,19 @@ template <class T, class... Args>
 T* createObject(Args&&... args) {
     T* object = new T();
     if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
+        object->release();  // works with protected destructors too
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// The same for classes with a protected constructor: their create() does `new T()` and
+// hands the object here with init's result.
+template <class T>
+T* finishCreate(T* object, bool initialised) {
+    if (!initialised) {
+        object->release();
         return nullptr;
     }
     object->autorelease();

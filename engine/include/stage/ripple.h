@@ -4,11 +4,12 @@
 // sine wave: `waves` periods over the duration, `amplitude` points at most. Run it
 // under RepeatForever to keep the water moving.
 #include "stage/action.h"
+#include "stage/node.h"
 
 namespace stage {
 
 class Ripple : public IntervalAction {
-public:
+  public:
     static Ripple* create(float seconds, int cols, int rows, int waves, float amplitude);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -18,9 +19,10 @@ public:
     int waves() const { return waves_; }
     float amplitude() const { return amplitude_; }
 
-protected:
+  protected:
     int cols_ = 1, rows_ = 1, waves_ = 1;
     float amplitude_ = 0;
+    RefPtr<VisitEffect> effect_;  // the grid drawer set on the target while running
 };
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 // inside work; once the finger has moved more than a few points the touch becomes a
 // drag and no button is pressed. The view claims touches that begin inside it at a
 // priority just before menus so that it can tell taps from drags.
+#include "stage/menu.h"
 #include "stage/node.h"
 #include "stage/touch.h"
 
@@ -13,14 +14,14 @@ namespace stage {
 class ScrollView;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView* view) = 0;
     virtual void scrollViewDidZoom(ScrollView* view) = 0;
 };
 
 class ScrollView : public Node, public TouchDelegate {
-public:
+  public:
     // container may be null (an empty node is made). viewSize is the visible size.
     static ScrollView* create(Size viewSize, Node* container = nullptr);
     bool init(Size viewSize, Node* container);
@@ -52,11 +53,26 @@ public:
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
 
-protected:
+    // A finger that moves farther than this (points) from where it went down drags.
+    static constexpr float kDragThreshold = 8.0f;
+    // Asked just before menus, so the view sees every touch on the buttons inside it.
+    static constexpr int kTouchPriority = kMenuTouchPriority - 1;
+
+  protected:
+    // Moves the container to the clamped offset; tells the delegate when it changed.
+    void applyOffset(Vec2 offset);
+    void stepAnimation();
+    void cancelPressesInside(Touch* touch);
+
     Node* container_ = nullptr;
     ScrollViewDelegate* delegate_ = nullptr;
     bool dragging_ = false;
     bool touchInside_ = false;
+    Vec2 touchStart_;  // in this node's space
+    Vec2 offsetAtTouch_;
+    // A running setContentOffsetInDuration: from, to, steps done of steps.
+    Vec2 animFrom_, animTo_;
+    int animSteps_ = 0, animElapsed_ = 0;
 };
 
 }  // namespace stage

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "stage/geometry.h"
 
@@ -21,8 +22,8 @@ namespace stage {
 class Scene;
 
 struct StageConfig {
-    bool headless = false;        // offscreen video, software renderer, dummy audio
-    int windowWidth = 800;        // window size in pixels (ignored headless: 800 × 480)
+    bool headless = false;  // offscreen video, software renderer, dummy audio
+    int windowWidth = 800;  // window size in pixels (ignored headless: 800 × 480)
     int windowHeight = 480;
     std::string title = "stage";
 };
@@ -38,8 +39,8 @@ public:
     void close();
 
     void setDesignResolution(float width, float height);  // exact fit
-    Size getWinSize() const;                               // design points
-    void setFrameInterval(double seconds);                 // the step length, 1/60
+    Size getWinSize() const;                              // design points
+    void setFrameInterval(double seconds);                // the step length, 1/60
     double getFrameInterval() const;
 
     void runWithScene(Scene* scene);
@@ -61,6 +62,8 @@ public:
     int getLastDrawCalls() const;
     // Saves the last rendered frame as an 800 × 480 PNG.
     bool saveFrame(const std::string& pngPath);
+    // The same frame as RGBA bytes, rows from the top (width × height × 4).
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     // Input queue, in design points; delivered at the start of the next step.
     void queueTouchDown(Vec2 p);

@@ -7,7 +7,7 @@
 namespace stage {
 
 class FadeTransition : public Scene {
-public:
+  public:
     static FadeTransition* create(float seconds, Scene* next, Color3 color = {0, 0, 0});
     bool init(float seconds, Scene* next, Color3 color);
     Scene* getNextScene() const { return next_.get(); }
@@ -16,7 +16,7 @@ public:
     void onExit() override;
     void visit(RenderContext& ctx, const Transform& parentWorld) override;
 
-protected:
+  protected:
     RefPtr<Scene> next_, previous_;
     int steps_ = 1, elapsed_ = 0;
     Color3 color_;

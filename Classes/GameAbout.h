@@ -1,0 +1,13 @@
+#pragma once
+// About: five lines of text (name, type, version, contact, credits).
+#include "stage/scene.h"
+
+class GameAbout : public stage::Layer {
+  public:
+    static constexpr int kTag = 1;  // in the menu scene
+
+    static GameAbout* create();
+    ~GameAbout() override;
+    bool init() override;
+    void CloseCallback(stage::Ref* sender);
+};

@@ -1,0 +1,270 @@
+#include "common.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "ByteBuffer.h"
+#include "GameState.h"
+#include "stage/files.h"
+
+namespace common {
+
+int m_iGameTime = 0;
+std::vector<AllWuPin*> m_vAllWuPin;
+std::vector<WuPinObject*> m_vWuPin;
+std::vector<std::string> m_vInfoName;
+std::vector<int> m_vTypeNum;
+std::vector<int> m_vTypeToPic[15];
+std::vector<int> shuju[3];
+std::vector<int> m_vfind[3];
+
+std::function<void(const std::string& fullPath, bool written)> saveListener;
+
+namespace {
+
+// Added to the stored gold and prop counts so the raw file does not show them plainly.
+constexpr uint32_t kGoldOffset = 0x2B1E;
+constexpr uint32_t kPropOffset = 0x35;
+
+// The ranges every loaded value is brought into: the screens index arrays and add
+// prices with these values and trust them.
+constexpr int kMaxGold = 999999999;
+constexpr int kMaxFindRecord = 999999;
+constexpr int kMaxProps = 99;
+constexpr int kMaxSkillLevel = 5;
+constexpr int kMaxStars = 3;
+constexpr int kMaxDailyGold = 499;
+constexpr int kMaxYear = 9999;
+
+const char* const kBadCopySuffix = ".bad";
+const char* const kTempSuffix = ".tmp";
+
+// Reads the fields of the layout in order. A field that the file does not hold in full
+// keeps the value it has (the fresh-game value); a value outside its range is brought
+// into it. Either way the file counts as mended.
+class SaveReader {
+  public:
+    explicit SaveReader(ByteBuffer& buffer) : buffer_(buffer) {}
+
+    bool mended() const { return mended_; }
+
+    void readInt(int& field, int lo, int hi) {
+        if (!holds(4)) return;
+        field = clamped(buffer_.getInt(), lo, hi);
+    }
+    void readOffsetInt(int& field, uint32_t offset, int lo, int hi) {
+        if (!holds(4)) return;
+        field = clamped(unoffset(static_cast<uint32_t>(buffer_.getInt()), offset), lo, hi);
+    }
+    void readGold(int& field) {
+        if (!holds(8)) return;
+        const auto low32 = static_cast<uint32_t>(static_cast<uint64_t>(buffer_.getLong()));
+        field = clamped(unoffset(low32, kGoldOffset), 0, kMaxGold);
+    }
+    void readBool(bool& field) {
+        if (!holds(1)) return;
+        const char raw = buffer_.getByte();
+        if (raw != 0 && raw != 1) mended_ = true;
+        field = raw != 0;
+    }
+    void readStamp(int64_t& field, bool goldRound) {
+        if (!holds(8)) return;
+        const long long v = buffer_.getLong();
+        // A gold round holds 0 or a time stamp; every other round holds -1.
+        const long long want = goldRound ? std::max(v, 0LL) : -1;
+        if (want != v) mended_ = true;
+        field = want;
+    }
+    void skip(int bytes) {
+        if (holds(bytes)) buffer_.setPosition(buffer_.getPosition() + bytes);
+    }
+
+  private:
+    bool holds(int bytes) {
+        if (buffer_.remaining() >= bytes) return true;
+        mended_ = true;
+        buffer_.setPosition(buffer_.getLimit());
+        return false;
+    }
+    int clamped(long long v, int lo, int hi) {
+        const long long c = std::clamp<long long>(v, lo, hi);
+        if (c != v) mended_ = true;
+        return static_cast<int>(c);
+    }
+    static int unoffset(uint32_t stored, uint32_t offset) {
+        return static_cast<int>(stored - offset);  // modular, as it was added
+    }
+
+    ByteBuffer& buffer_;
+    bool mended_ = false;
+};
+
+void readFields(SaveReader& in) {
+    in.readGold(m_lgold);
+    in.readInt(MaxFindNum, 0, kMaxFindRecord);
+    in.readInt(RoundIDMax, 1, 4);
+    in.readInt(dl_date, 1, 7);
+    in.readInt(dl_year, 0, kMaxYear);
+    in.readInt(dl_month, 0, 12);
+    in.readInt(dl_day, 0, 31);
+    in.readBool(fristdl);
+    in.readBool(xinshou);
+    for (int& m : RoundMax) in.readInt(m, 1, 16);
+    for (int& p : prop_num) in.readOffsetInt(p, kPropOffset, 0, kMaxProps);
+    for (int& level : jn_level) in.readInt(level, 0, kMaxSkillLevel);
+    for (int& stars : roundstar) in.readInt(stars, 0, kMaxStars);
+    for (int& gold : dl_gold) in.readInt(gold, 0, kMaxDailyGold);
+    for (int n = 0; n < 45; ++n) in.readStamp(m_lTime[n], isGoldRoundIndex(n));
+    in.skip(2);  // reserved
+    in.readBool(gkxiao);
+    in.readBool(gkzhong);
+}
+
+void writeFields(ByteBuffer& out) {
+    // 32-bit sums, computed modulo 2^32 so that no value can overflow.
+    const auto gold = static_cast<int32_t>(static_cast<uint32_t>(m_lgold) + kGoldOffset);
+    out.putLong(gold);
+    out.putInt(MaxFindNum);
+    out.putInt(RoundIDMax);
+    out.putInt(dl_date);
+    out.putInt(dl_year);
+    out.putInt(dl_month);
+    out.putInt(dl_day);
+    out.putBoolean(fristdl);
+    out.putBoolean(xinshou);
+    for (int m : RoundMax) out.putInt(m);
+    for (int p : prop_num) out.putInt(static_cast<int32_t>(static_cast<uint32_t>(p) + kPropOffset));
+    for (int level : jn_level) out.putInt(level);
+    for (int stars : roundstar) out.putInt(stars);
+    for (int gold : dl_gold) out.putInt(gold);
+    for (int64_t stamp : m_lTime) out.putLong(stamp);
+    out.putByte(0);  // reserved
+    out.putByte(0);  // reserved
+    out.putBoolean(gkxiao);
+    out.putBoolean(gkzhong);
+}
+
+// The last file this process wrote. The round result saves every frame; a save whose
+// bytes are already in that very file (same inode, size and time stamp) is not written
+// and synced again.
+struct LastWrite {
+    std::string path;
+    std::vector<char> bytes;
+    struct stat info {};
+};
+LastWrite g_lastWrite;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+bool alreadyOnDisk(const std::string& path, const char* data, int length) {
+    struct stat now {};
+    return g_lastWrite.path == path && stat(path.c_str(), &now) == 0 &&
+           sameFile(now, g_lastWrite.info) &&
+           g_lastWrite.bytes.size() == static_cast<size_t>(length) &&
+           std::equal(g_lastWrite.bytes.begin(), g_lastWrite.bytes.end(), data);
+}
+
+void rememberWrite(const std::string& path, const char* data, int length) {
+    g_lastWrite.path.clear();
+    if (stat(path.c_str(), &g_lastWrite.info) != 0) return;
+    g_lastWrite.path = path;
+    g_lastWrite.bytes.assign(data, data + length);
+}
+
+}  // namespace
+
+std::string getWriteableFullPath(const char* name) {
+    std::string n = name ? name : "";
+    if (!n.empty() && n[0] == '/') n.erase(0, 1);
+    return stage::Files::instance().getWritablePath() + n;
+}
+
+ByteBuffer* readSaveData(const char* name) {
+    const std::string path = getWriteableFullPath(name);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
+    // Read to the end rather than trusting a size from seeking: whatever can be read is
+    // exactly what the buffer holds.
+    std::vector<char> bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    return new ByteBuffer(bytes.data(), 0, static_cast<int>(bytes.size()));
+}
+
+bool writeSaveData(const char* name, char* data, int length) {
+    // Written beside the save and renamed over it, so a crash or a full disk mid-write
+    // leaves the previous save whole.
+    const std::string path = getWriteableFullPath(name);
+    if (alreadyOnDisk(path, data, length)) return true;
+    const std::string temp = path + kTempSuffix;
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file) {
+        std::printf("writeFileData(%s) error fopen fail \n ", path.c_str());
+        return false;
+    }
+    int written = static_cast<int>(std::fwrite(data, 1, length, file));
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!flushed || !closed) written = 0;  // nothing is known to be on the disk
+    if (written < length) {
+        std::printf("writeFileData(%s) error writed size(%d) < len(%d) \n ", path.c_str(), written,
+                    length);
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::printf("writeFileData(%s) error rename fail: %s \n ", path.c_str(),
+                    std::strerror(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    rememberWrite(path, data, length);
+    return true;
+}
+
+void removeSaveData(const char* name) {
+    const std::string path = getWriteableFullPath(name);
+    if (std::remove(path.c_str()) == 0) {
+        std::printf("Removed   %s.\n ", path.c_str());
+    } else {
+        std::perror("remove ");
+    }
+}
+
+void loadGameData(std::string name) {
+    ByteBuffer* buffer = readSaveData(name.c_str());
+    if (!buffer) {
+        saveGameData("duv_data.bin");
+        return;
+    }
+    SaveReader reader(*buffer);
+    readFields(reader);
+    if (reader.mended()) {
+        // Keep what was there, so a damaged or hand-edited save can still be looked at
+        // after the next save replaces it.
+        const std::string bad = name + kBadCopySuffix;
+        writeSaveData(bad.c_str(), buffer->getBuffer(), buffer->getCapacity());
+    }
+    delete buffer;
+}
+
+void saveGameData(std::string name) {
+    ByteBuffer buffer(10240);
+    writeFields(buffer);
+    const bool written = writeSaveData(name.c_str(), buffer.getBuffer(), buffer.getPosition());
+    if (saveListener) saveListener(getWriteableFullPath(name.c_str()), written);
+}
+
+}  // namespace common

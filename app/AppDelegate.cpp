@@ -1,0 +1,39 @@
+#include "AppDelegate.h"
+
+#include "GameMenu.h"
+#include "GameRandom.h"
+#include "set_clock_stepper.h"
+#include "stage/audio.h"
+#include "stage/stage.h"
+
+AppDelegate::AppDelegate(std::optional<long> seed) : m_seed(seed) {}
+
+AppDelegate::~AppDelegate() {
+    if (m_clockHook >= 0) stage::Stage::instance().removeStepHook(m_clockHook);
+    stage::Audio::instance().shutdown();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    stage::Stage& stage = stage::Stage::instance();
+    stage.setDesignResolution(800, 480);
+    stage.setFrameInterval(1.0 / 60);
+    if (m_seed) {
+        seedGameRandom(*m_seed);
+    } else {
+        seedGameRandomFromClock();
+    }
+    // A clock set from outside (tests, --now) moves exactly 1/60 s per step.
+    if (m_clockHook < 0) m_clockHook = stage.addStepHook(SetClockStepper());
+    stage.runWithScene(GameMenu::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    stage::Stage::instance().stopLoop();
+    stage::Audio::instance().pauseMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    stage::Stage::instance().startLoop();
+    stage::Audio::instance().resumeMusic();
+}

@@ -1,0 +1,54 @@
+#include "automation_log.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+
+#include "common.h"
+#include "stage/audio.h"
+#include "stage/message_box.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+
+AutomationLog::~AutomationLog() {
+    stopListening();
+    if (m_file) std::fclose(m_file);
+}
+
+bool AutomationLog::open(const std::string& path, std::string& error) {
+    m_file = std::fopen(path.c_str(), "w");
+    if (!m_file) {
+        error = "cannot write the log " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    listen();
+    return true;
+}
+
+void AutomationLog::write(const std::string& event) {
+    if (!m_file) return;
+    std::fprintf(m_file, "%" PRIu64 " %s\n", stage::Stage::instance().getStepCount(),
+                 event.c_str());
+    std::fflush(m_file);  // a crash keeps the events before it
+}
+
+void AutomationLog::listen() {
+    stage::Audio::instance().setListener([this](const stage::AudioRequest& r) {
+        write((r.kind == stage::AudioRequest::Kind::Music ? "music " : "sound ") + r.file);
+    });
+    stage::setMessageBoxListener(
+        [this](const stage::MessageRecord& m) { write("message " + m.title + ": " + m.text); });
+    stage::Stage::instance().setSceneListener(
+        [this](stage::Scene* scene) { write("scene " + (scene ? scene->getName() : "")); });
+    common::saveListener = [this](const std::string& path, bool written) {
+        write((written ? "save " : "save-failed ") + path);
+    };
+}
+
+void AutomationLog::stopListening() {
+    if (!m_file) return;
+    stage::Audio::instance().setListener({});
+    stage::setMessageBoxListener({});
+    stage::Stage::instance().setSceneListener({});
+    common::saveListener = {};
+}

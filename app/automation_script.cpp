@@ -1,0 +1,130 @@
+#include "automation_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) out.push_back(word);
+    return out;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool toCount(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+struct Syntax {
+    const char* name;
+    ScriptCommand::Kind kind;
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", ScriptCommand::Kind::Wait, "wait N"},
+    {"tap", ScriptCommand::Kind::Tap, "tap X Y"},
+    {"down", ScriptCommand::Kind::Down, "down X Y"},
+    {"move", ScriptCommand::Kind::Move, "move X Y"},
+    {"up", ScriptCommand::Kind::Up, "up X Y"},
+    {"drag", ScriptCommand::Kind::Drag, "drag X1 Y1 X2 Y2 N"},
+    {"back", ScriptCommand::Kind::Back, "back"},
+    {"clock", ScriptCommand::Kind::Clock, "clock +S"},
+    {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
+    {"quit", ScriptCommand::Kind::Quit, "quit"},
+};
+
+}  // namespace
+
+bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
+                     std::string& error) {
+    out.reset();
+    const std::string code = text.substr(0, text.find('#'));
+    const std::vector<std::string> w = words(code);
+    if (w.empty()) return true;
+
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax) {
+        if (w[0] == s.name) syntax = &s;
+    }
+    if (!syntax) {
+        error = "unknown command '" + w[0] + "'";
+        return false;
+    }
+    const std::string usage = std::string("expected '") + syntax->usage + "'";
+    ScriptCommand cmd;
+    cmd.kind = syntax->kind;
+    const size_t args = w.size() - 1;
+    bool ok = true;
+    switch (cmd.kind) {
+        case ScriptCommand::Kind::Wait:
+            ok = args == 1 && toCount(w[1], cmd.steps);
+            break;
+        case ScriptCommand::Kind::Tap:
+        case ScriptCommand::Kind::Down:
+        case ScriptCommand::Kind::Move:
+        case ScriptCommand::Kind::Up:
+            ok = args == 2 && toFloat(w[1], cmd.x1) && toFloat(w[2], cmd.y1);
+            break;
+        case ScriptCommand::Kind::Drag:
+            ok = args == 5 && toFloat(w[1], cmd.x1) && toFloat(w[2], cmd.y1) &&
+                 toFloat(w[3], cmd.x2) && toFloat(w[4], cmd.y2) && toCount(w[5], cmd.steps) &&
+                 cmd.steps >= 1;
+            break;
+        case ScriptCommand::Kind::Back:
+        case ScriptCommand::Kind::Quit:
+            ok = args == 0;
+            break;
+        case ScriptCommand::Kind::Clock: {
+            float s = 0;
+            ok = args == 1 && w[1].size() > 1 && w[1][0] == '+' && toFloat(w[1].substr(1), s) &&
+                 s >= 0;
+            cmd.seconds = s;
+            break;
+        }
+        case ScriptCommand::Kind::Shot:
+            ok = args == 1;
+            if (ok) cmd.file = w[1];
+            break;
+    }
+    if (!ok) {
+        error = usage;
+        return false;
+    }
+    out = cmd;
+    return true;
+}
+
+ParsedScript parseScript(const std::string& text, const std::string& name) {
+    ParsedScript result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::optional<ScriptCommand> cmd;
+        std::string error;
+        if (!parseScriptLine(line, cmd, error)) {
+            result.commands.clear();
+            result.error = name + " line " + std::to_string(number) + ": " + error + ": " + line;
+            return result;
+        }
+        if (cmd) {
+            cmd->line = number;
+            result.commands.push_back(*cmd);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The automation script: one command per line, '#' starts a comment.
+//   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | back
+//   clock +S | shot FILE | quit
+// Coordinates are design points; N counts steps; S is seconds (may have a fraction).
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Clock, Shot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;  // 1-based line in the script
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int steps = 0;       // wait N, drag ... N
+    double seconds = 0;  // clock +S
+    std::string file;    // shot FILE
+};
+
+// Parses one line. Returns true with `out` empty for a blank or comment line; false with
+// `error` set (without the line number) for a bad line.
+bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
+                     std::string& error);
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "NAME line N: what is wrong: the line", empty when all lines are good
+};
+ParsedScript parseScript(const std::string& text, const std::string& name);

@@ -1,0 +1,134 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* valueName;  // null: the flag takes no value
+    const char* help;
+    // Stores the value; returns false when it is not acceptable.
+    std::function<bool(CommandLine&, const std::string&)> apply;
+};
+
+bool toInt64(const std::string& text, int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+// "YYYY-MM-DDTHH:MM:SS" with every field in its calendar range.
+bool isLocalTime(const std::string& v) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    if (std::sscanf(v.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
+        return false;
+    return used == int(v.size()) && v.size() == 19 && y >= 1970 && mo >= 1 && mo <= 12 && d >= 1 &&
+           d <= 31 && h <= 23 && mi <= 59 && s <= 59 && h >= 0 && mi >= 0 && s >= 0;
+}
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--headless", nullptr, "run without a display (offscreen video, dummy audio)",
+         [](CommandLine& c, const std::string&) { return c.headless = true; }},
+        {"--frames", "N", "quit after N steps",
+         [](CommandLine& c, const std::string& v) {
+             return toInt64(v, c.frames) && c.frames >= 0;
+         }},
+        {"--shot", "FILE.png", "save the last frame as a PNG on quit",
+         [](CommandLine& c, const std::string& v) {
+             c.shotPath = v;
+             return !v.empty();
+         }},
+        {"--assets", "DIR", "read assets from DIR",
+         [](CommandLine& c, const std::string& v) {
+             c.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--data-dir", "DIR", "keep saved data in DIR",
+         [](CommandLine& c, const std::string& v) {
+             c.dataDir = v;
+             return !v.empty();
+         }},
+        {"--seed", "N", "seed the random draws with N",
+         [](CommandLine& c, const std::string& v) {
+             int64_t n = 0;
+             if (!toInt64(v, n)) return false;
+             c.seed = static_cast<long>(n);
+             return true;
+         }},
+        {"--now", "TIME", "start the wall clock at local TIME, YYYY-MM-DDTHH:MM:SS",
+         [](CommandLine& c, const std::string& v) {
+             c.now = v;
+             return isLocalTime(v);
+         }},
+        {"--script", "FILE", "run the automation script FILE",
+         [](CommandLine& c, const std::string& v) {
+             c.scriptPath = v;
+             return !v.empty();
+         }},
+        {"--log", "FILE", "write one line per event (sounds, messages, scenes, saves)",
+         [](CommandLine& c, const std::string& v) {
+             c.logPath = v;
+             return !v.empty();
+         }},
+        {"--demo", nullptr, "run the engine demo scene instead of the game",
+         [](CommandLine& c, const std::string&) { return c.demo = true; }},
+        {"--help", nullptr, "show this list",
+         [](CommandLine& c, const std::string&) { return c.help = true; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+ParseStatus parseCommandLine(int argc, const char* const* argv, CommandLine& out,
+                             std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        // Both "--frames 120" and "--frames=120".
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : flags())
+            if (arg == f.name) flag = &f;
+        if (!flag) {
+            error = "unknown option: " + std::string(argv[i]);
+            return ParseStatus::Error;
+        }
+        if (flag->valueName && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value (" + flag->valueName + ")";
+                return ParseStatus::Error;
+            }
+            value = argv[++i];
+        } else if (!flag->valueName && inlineValue) {
+            error = arg + " takes no value";
+            return ParseStatus::Error;
+        }
+        if (!flag->apply(out, value)) {
+            error = "bad value for " + arg + ": '" + value + "'";
+            return ParseStatus::Error;
+        }
+    }
+    return ParseStatus::Ok;
+}
+
+std::string commandLineUsage(const std::string& program) {
+    std::string text = "usage: " + program + " [options]\n";
+    for (const Flag& f : flags()) {
+        std::string left = std::string("  ") + f.name;
+        if (f.valueName) left += std::string(" ") + f.valueName;
+        if (left.size() < 24) left.resize(24, ' ');
+        text += left + " " + f.help + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,73 @@
+// Entry point: reads the command line, sets up files, runs the game (or the engine demo).
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "AppDelegate.h"
+#include "System.h"
+#include "automation_log.h"
+#include "automation_runner.h"
+#include "automation_script.h"
+#include "command_line.h"
+#include "engine_demo.h"
+#include "stage/application.h"
+#include "stage/files.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "sharp-eyes: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (parseCommandLine(argc, argv, options, error) != ParseStatus::Ok) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), commandLineUsage(argv[0]).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", commandLineUsage(argv[0]).c_str());
+        return 0;
+    }
+
+    stage::Files& files = stage::Files::instance();
+    files.setApplicationName("sharp-eyes", "sharp-eyes");
+    if (!options.assetsDir.empty()) files.setAssetsDir(options.assetsDir);
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+
+    stage::RunOptions run;
+    run.stage.headless = options.headless;
+    run.stage.title = "火眼金睛";
+    run.maxSteps = options.frames;
+    run.shotPath = options.shotPath;
+
+    if (options.demo) {
+        EngineDemo demo;
+        return stage::Application::run(demo, run);
+    }
+
+    if (!options.now.empty() && !System::setClock(options.now)) {
+        return fail("bad value for --now: '" + options.now + "' (YYYY-MM-DDTHH:MM:SS)");
+    }
+    std::unique_ptr<AutomationRunner> runner;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath);
+        if (!in) return fail("cannot read the script " + options.scriptPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        ParsedScript script = parseScript(text.str(), options.scriptPath);
+        if (!script.error.empty()) return fail(script.error);
+        runner = std::make_unique<AutomationRunner>(std::move(script.commands), options.headless);
+        runner->install();
+    }
+    AutomationLog log;
+    if (!options.logPath.empty() && !log.open(options.logPath, error)) return fail(error);
+
+    AppDelegate delegate(options.seed);
+    return stage::Application::run(delegate, run);
+}

@@ -1,0 +1,197 @@
+#include "stage/audio.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "sdl/sdl_audio.h"
+#include "stage/files.h"
+
+namespace stage {
+
+namespace {
+
+// Everything the audio layer holds. The mixer opens lazily on the first request; when it
+// cannot open, requests are still recorded and nothing is loaded.
+struct AudioState {
+    bool open = false;
+    bool openFailed = false;
+    std::map<std::string, sdl::MixerMusic*> music;
+    std::map<std::string, sdl::MixerEffect*> effects;
+    std::string currentMusic;
+    bool musicPlaying = false;  // what was asked for: true between play and stop/pause
+    bool musicPaused = false;
+    std::vector<AudioRequest> record;
+    std::function<void(const AudioRequest&)> listener;
+    std::set<std::string> reportedMissing;
+};
+
+AudioState& state() {
+    static AudioState s;
+    return s;
+}
+
+bool ensureOpen() {
+    AudioState& s = state();
+    if (s.open) return true;
+    if (s.openFailed) return false;
+    s.open = sdl::mixerOpen();
+    s.openFailed = !s.open;
+    return s.open;
+}
+
+// Reads a sound through Files; a missing file is reported once and yields false.
+bool readSound(const std::string& file, std::vector<uint8_t>& bytes) {
+    if (Files::instance().readWhole(file, bytes)) return true;
+    if (state().reportedMissing.insert(file).second)
+        std::fprintf(stderr, "audio: sound file not found: %s\n", file.c_str());
+    return false;
+}
+
+sdl::MixerMusic* loadMusic(const std::string& file) {
+    AudioState& s = state();
+    auto it = s.music.find(file);
+    if (it != s.music.end()) return it->second;
+    if (!ensureOpen()) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!readSound(file, bytes)) return nullptr;
+    sdl::MixerMusic* m = sdl::mixerLoadMusic(std::move(bytes), file);
+    if (m) s.music[file] = m;
+    return m;
+}
+
+sdl::MixerEffect* loadEffect(const std::string& file) {
+    AudioState& s = state();
+    auto it = s.effects.find(file);
+    if (it != s.effects.end()) return it->second;
+    if (!ensureOpen()) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!readSound(file, bytes)) return nullptr;
+    sdl::MixerEffect* e = sdl::mixerLoadEffect(bytes, file);
+    if (e) s.effects[file] = e;
+    return e;
+}
+
+void note(AudioRequest::Kind kind, const std::string& file, bool loop) {
+    AudioState& s = state();
+    s.record.push_back({kind, file, loop});
+    if (s.listener) s.listener(s.record.back());
+}
+
+}  // namespace
+
+Audio& Audio::instance() {
+    static Audio audio;
+    return audio;
+}
+
+bool Audio::open() {
+    return ensureOpen();
+}
+
+bool Audio::isOpen() const {
+    return state().open;
+}
+
+void Audio::shutdown() {
+    AudioState& s = state();
+    if (s.open) {
+        sdl::mixerHaltEffects();
+        sdl::mixerHaltMusic();
+    }
+    for (auto& [name, m] : s.music) sdl::mixerFreeMusic(m);
+    for (auto& [name, e] : s.effects) sdl::mixerFreeEffect(e);
+    s.music.clear();
+    s.effects.clear();
+    s.currentMusic.clear();
+    s.musicPlaying = false;
+    s.musicPaused = false;
+    if (s.open) sdl::mixerClose();
+    s.open = false;
+    s.openFailed = false;  // a later request may try the device again
+}
+
+void Audio::preloadMusic(const std::string& file) {
+    loadMusic(file);
+}
+
+void Audio::preloadEffect(const std::string& file) {
+    loadEffect(file);
+}
+
+void Audio::playMusic(const std::string& file, bool loop) {
+    note(AudioRequest::Kind::Music, file, loop);
+    AudioState& s = state();
+    s.currentMusic = file;
+    s.musicPlaying = true;
+    s.musicPaused = false;
+    if (sdl::MixerMusic* m = loadMusic(file)) sdl::mixerPlayMusic(m, loop);
+}
+
+void Audio::stopMusic(bool release) {
+    AudioState& s = state();
+    s.musicPlaying = false;
+    s.musicPaused = false;
+    if (!s.open) return;
+    sdl::mixerHaltMusic();
+    if (release && !s.currentMusic.empty()) {
+        auto it = s.music.find(s.currentMusic);
+        if (it != s.music.end()) {
+            sdl::mixerFreeMusic(it->second);
+            s.music.erase(it);
+        }
+        s.currentMusic.clear();
+    }
+}
+
+void Audio::pauseMusic() {
+    AudioState& s = state();
+    if (!s.musicPlaying) return;
+    s.musicPlaying = false;
+    s.musicPaused = true;
+    if (s.open) sdl::mixerPauseMusic();
+}
+
+void Audio::resumeMusic() {
+    AudioState& s = state();
+    if (!s.musicPaused) return;
+    s.musicPaused = false;
+    s.musicPlaying = true;
+    if (s.open) sdl::mixerResumeMusic();
+}
+
+bool Audio::isMusicPlaying() const {
+    return state().musicPlaying;
+}
+
+void Audio::playEffect(const std::string& file, bool loop) {
+    note(AudioRequest::Kind::Effect, file, loop);
+    if (sdl::MixerEffect* e = loadEffect(file)) sdl::mixerPlayEffect(e, loop);
+}
+
+void Audio::stopAllEffects() {
+    if (state().open) sdl::mixerHaltEffects();
+}
+
+bool Audio::isMusicLoaded(const std::string& file) const {
+    return state().music.count(file) > 0;
+}
+
+bool Audio::isEffectLoaded(const std::string& file) const {
+    return state().effects.count(file) > 0;
+}
+
+const std::vector<AudioRequest>& Audio::record() const {
+    return state().record;
+}
+
+void Audio::clearRecord() {
+    state().record.clear();
+}
+
+void Audio::setListener(std::function<void(const AudioRequest&)> fn) {
+    state().listener = std::move(fn);
+}
+
+}  // namespace stage

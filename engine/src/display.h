@@ -1,0 +1,34 @@
+#pragma once
+// The window, the renderer and frame read-back, as the stage sees them (no SDL types
+// here: the implementation is in sdl/).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stage/geometry.h"
+#include "stage/render.h"
+#include "stage/stage.h"
+
+namespace stage::display {
+
+bool open(const StageConfig& config, Size design);
+void close();
+bool isOpen();
+bool isHeadless();
+void setDesignSize(Size design);
+
+// Draws one frame to the window: clears, calls draw with the frame's context, presents.
+// Returns the number of draw calls.
+int drawFrame(const std::function<void(RenderContext&)>& draw);
+
+// Draws into an off-screen picture of design size and reads it back, RGBA rows from
+// the top.
+bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<uint8_t>& rgba,
+                 int& width, int& height);
+bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path);
+
+// Window pixels (as mouse events give them) to design points: exact fit, y up.
+Vec2 windowToDesign(float px, float py, Size design);
+
+}  // namespace stage::display

@@ -1,0 +1,218 @@
+// XML property lists, read with pugixml.
+#include "stage/plist.h"
+
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "stage/files.h"
+
+namespace stage {
+
+namespace {
+
+std::vector<uint8_t> decodeBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+' || c == '-') return 62;
+        if (c == '/' || c == '_') return 63;
+        return -1;
+    };
+    std::vector<uint8_t> out;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int v = value(c);
+        if (v < 0) continue;  // whitespace, padding
+        buffer = (buffer << 6) | uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(uint8_t((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+PlistValue readValue(const pugi::xml_node& node) {
+    PlistValue v;
+    const std::string name = node.name();
+    if (name == "dict") {
+        v.kind_ = PlistValue::Kind::Dict;
+        std::string key;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string(child.name()) == "key") {
+                key = child.child_value();
+            } else {
+                v.dict_[key] = readValue(child);
+                key.clear();
+            }
+        }
+    } else if (name == "array") {
+        v.kind_ = PlistValue::Kind::Array;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) v.array_.push_back(readValue(child));
+    } else if (name == "string" || name == "date") {
+        v.kind_ = PlistValue::Kind::String;
+        v.text_ = node.child_value();
+    } else if (name == "integer") {
+        v.kind_ = PlistValue::Kind::Integer;
+        v.text_ = node.child_value();
+        v.number_ = std::strtod(v.text_.c_str(), nullptr);
+    } else if (name == "real") {
+        v.kind_ = PlistValue::Kind::Real;
+        v.text_ = node.child_value();
+        v.number_ = std::strtod(v.text_.c_str(), nullptr);
+    } else if (name == "true" || name == "false") {
+        v.kind_ = PlistValue::Kind::Bool;
+        v.bool_ = name == "true";
+    } else if (name == "data") {
+        v.kind_ = PlistValue::Kind::Data;
+        v.data_ = decodeBase64(node.child_value());
+    }
+    return v;
+}
+
+}  // namespace
+
+const PlistValue* PlistValue::find(const std::string& key) const {
+    if (kind_ != Kind::Dict) return nullptr;
+    auto it = dict_.find(key);
+    return it == dict_.end() ? nullptr : &it->second;
+}
+
+std::string PlistValue::getString(const std::string& key, const std::string& def) const {
+    const PlistValue* v = find(key);
+    return v && v->kind_ != Kind::Dict && v->kind_ != Kind::Array && v->kind_ != Kind::None
+               ? v->asString()
+               : def;
+}
+
+double PlistValue::getNumber(const std::string& key, double def) const {
+    const PlistValue* v = find(key);
+    if (!v) return def;
+    switch (v->kind_) {
+        case Kind::Integer:
+        case Kind::Real:
+        case Kind::Bool:
+            return v->asNumber();
+        case Kind::String: {
+            char* end = nullptr;
+            double d = std::strtod(v->text_.c_str(), &end);
+            return end != v->text_.c_str() ? d : def;
+        }
+        default:
+            return def;
+    }
+}
+
+bool PlistValue::getBool(const std::string& key, bool def) const {
+    const PlistValue* v = find(key);
+    if (!v) return def;
+    switch (v->kind_) {
+        case Kind::Bool:
+        case Kind::Integer:
+        case Kind::Real:
+            return v->asBool();
+        case Kind::String:
+            return v->text_ == "true" || v->text_ == "YES" || v->text_ == "yes" ||
+                   std::strtod(v->text_.c_str(), nullptr) != 0;
+        default:
+            return def;
+    }
+}
+
+std::string PlistValue::asString() const {
+    switch (kind_) {
+        case Kind::Bool:
+            return bool_ ? "true" : "false";
+        default:
+            return text_;
+    }
+}
+
+double PlistValue::asNumber() const {
+    switch (kind_) {
+        case Kind::Integer:
+        case Kind::Real:
+            return number_;
+        case Kind::Bool:
+            return bool_ ? 1 : 0;
+        case Kind::String:
+            return std::strtod(text_.c_str(), nullptr);
+        default:
+            return 0;
+    }
+}
+
+bool PlistValue::asBool() const {
+    switch (kind_) {
+        case Kind::Bool:
+            return bool_;
+        case Kind::Integer:
+        case Kind::Real:
+            return number_ != 0;
+        case Kind::String:
+            return text_ == "true" || text_ == "YES" || std::strtod(text_.c_str(), nullptr) != 0;
+        default:
+            return false;
+    }
+}
+
+PlistValue PlistValue::parse(const std::vector<uint8_t>& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) return {};
+    pugi::xml_node root = doc.child("plist");
+    if (!root) return {};
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return readValue(child);
+    return {};
+}
+
+PlistValue PlistValue::parseFile(const std::string& assetName) {
+    std::vector<uint8_t> bytes;
+    if (!Files::instance().readWhole(assetName, bytes)) return {};
+    return parse(bytes);
+}
+
+namespace {
+// The numbers of a string such as "{{1,2},{3,4}}", in order.
+std::vector<float> numbersIn(const std::string& s) {
+    std::vector<float> out;
+    const char* p = s.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            double d = std::strtod(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            out.push_back(float(d));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+Vec2 parsePointString(const std::string& s) {
+    auto n = numbersIn(s);
+    return n.size() == 2 ? Vec2(n[0], n[1]) : Vec2();
+}
+
+Size parseSizeString(const std::string& s) {
+    auto n = numbersIn(s);
+    return n.size() == 2 ? Size(n[0], n[1]) : Size();
+}
+
+Rect parseRectString(const std::string& s) {
+    auto n = numbersIn(s);
+    return n.size() == 4 ? Rect(n[0], n[1], n[2], n[3]) : Rect();
+}
+
+}  // namespace stage

@@ -1,0 +1,122 @@
+#include "stage/ripple.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "stage/render.h"
+#include "stage/stage.h"
+#include "stage/texture.h"
+
+namespace stage {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+
+// Draws a node's subtree off-screen, then that picture on a grid whose inner vertices
+// sway. The grid covers the node's box on screen with a margin, so pictures that reach a
+// little outside the node (an enlarged pressed button) are not cut.
+class RippleEffect : public VisitEffect {
+  public:
+    RippleEffect(int cols, int rows, int waves, float amplitude)
+        : cols_(std::max(1, cols)),
+          rows_(std::max(1, rows)),
+          waves_(waves),
+          amplitude_(amplitude) {}
+
+    void setProgress(float t) { t_ = t; }
+
+    void visit(Node& node, RenderContext& ctx, const Transform& parentWorld) override {
+        ctx.beginOffscreen();
+        node.visitSubtree(ctx, parentWorld);
+        Texture* picture = ctx.endOffscreen();
+        if (!picture) return;
+
+        const Size win = Stage::instance().getWinSize();
+        const Size cs = node.getContentSize();
+        const Transform world = parentWorld * node.nodeToParentTransform();
+        Rect box = world.applyToRect(Rect(0, 0, cs.width, cs.height));
+        // Wide enough that the node's edges fall on cells whose corners all sway: a cell
+        // with one fixed corner would put a kink in a straight edge.
+        const float mx = box.size.width * 0.25f + amplitude_ * 4;
+        const float my = box.size.height * 0.25f + amplitude_ * 4;
+        const float x0 = std::max(0.0f, box.minX() - mx), y0 = std::max(0.0f, box.minY() - my);
+        const float x1 = std::min(win.width, box.maxX() + mx);
+        const float y1 = std::min(win.height, box.maxY() + my);
+        if (x1 <= x0 || y1 <= y0) return;
+
+        const float phase = t_ * kTwoPi * float(waves_);
+        vertices_.clear();
+        indices_.clear();
+        for (int j = 0; j <= rows_; ++j) {
+            for (int i = 0; i <= cols_; ++i) {
+                const float gx = x0 + (x1 - x0) * float(i) / float(cols_);
+                const float gy = y0 + (y1 - y0) * float(j) / float(rows_);
+                Vec2 p(gx, gy);
+                // The edge stays put so the picture does not tear from its surroundings.
+                if (i > 0 && i < cols_ && j > 0 && j < rows_) {
+                    // Less than one wave across the grid: the surface swells and sinks.
+                    p.x += std::sin(phase + float(i + j) * 0.6f) * amplitude_;
+                    p.y += std::sin(phase + float(i - j) * 0.6f + 1.0f) * amplitude_;
+                }
+                // The picture is sampled where the vertex sits at rest.
+                vertices_.push_back(
+                    {p, Color4{255, 255, 255, 255}, gx / win.width, 1.0f - gy / win.height});
+            }
+        }
+        const int stride = cols_ + 1;
+        for (int j = 0; j < rows_; ++j) {
+            for (int i = 0; i < cols_; ++i) {
+                const int bl = j * stride + i, br = bl + 1, tl = bl + stride, tr = tl + 1;
+                for (int k : {bl, br, tl, tl, br, tr}) indices_.push_back(k);
+            }
+        }
+        // What was drawn off-screen already carries its own alpha.
+        ctx.drawTriangles(picture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                          int(indices_.size()), BlendFunc::premultiplied());
+    }
+
+  private:
+    int cols_, rows_, waves_;
+    float amplitude_;
+    float t_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace
+
+Ripple* Ripple::create(float seconds, int cols, int rows, int waves, float amplitude) {
+    auto* r = new Ripple();
+    r->initWithDuration(seconds);
+    r->cols_ = std::max(1, cols);
+    r->rows_ = std::max(1, rows);
+    r->waves_ = waves;
+    r->amplitude_ = amplitude;
+    r->autorelease();
+    return r;
+}
+
+void Ripple::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    // Under RepeatForever the same action starts again each cycle: keep one drawer.
+    if (!effect_) {
+        auto* e = new RippleEffect(cols_, rows_, waves_, amplitude_);
+        effect_ = e;
+        e->release();  // effect_ holds the only reference
+    }
+    static_cast<RippleEffect*>(effect_.get())->setProgress(0);
+    if (target) target->setVisitEffect(effect_.get());
+}
+
+void Ripple::update(float t) {
+    if (effect_) static_cast<RippleEffect*>(effect_.get())->setProgress(t);
+}
+
+void Ripple::stop() {
+    if (target_ && target_->getVisitEffect() == effect_.get()) target_->setVisitEffect(nullptr);
+    IntervalAction::stop();
+}
+
+}  // namespace stage

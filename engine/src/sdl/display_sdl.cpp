@@ -1,0 +1,174 @@
+// The window and renderer. Headless runs use SDL's offscreen video driver with the
+// software renderer, so frames can be drawn and read back without a display.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "display.h"
+#include "sdl/render_context_sdl.h"
+#include "sdl/sdl_display.h"
+
+namespace stage {
+
+namespace {
+struct DisplayState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* readTarget = nullptr;  // design-size picture for read-back
+    uint64_t generation = 0;
+    bool headless = false;
+    Size design{800, 480};
+    SdlRenderContext context;
+};
+DisplayState& state() {
+    static DisplayState s;
+    return s;
+}
+}  // namespace
+
+namespace sdl {
+SDL_Renderer* renderer() {
+    return state().renderer;
+}
+SDL_Window* window() {
+    return state().window;
+}
+uint64_t rendererGeneration() {
+    return state().generation;
+}
+}  // namespace sdl
+
+namespace display {
+
+bool open(const StageConfig& config, Size design) {
+    auto& s = state();
+    if (s.renderer) return true;
+    s.headless = config.headless;
+    s.design = design;
+    if (config.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Keep the window surface in memory: no GL context behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "stage: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const int w = config.headless ? int(design.width) : config.windowWidth;
+    const int h = config.headless ? int(design.height) : config.windowHeight;
+    Uint32 flags = config.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s.window) {
+        std::fprintf(stderr, "stage: cannot open a window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return false;
+    }
+    if (!config.headless)
+        s.renderer = SDL_CreateRenderer(
+            s.window, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer)
+        s.renderer =
+            SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer) {
+        std::fprintf(stderr, "stage: cannot make a renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return false;
+    }
+    ++s.generation;
+    return true;
+}
+
+void close() {
+    auto& s = state();
+    if (s.readTarget) SDL_DestroyTexture(s.readTarget);
+    s.readTarget = nullptr;
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    ++s.generation;  // textures made on the old renderer went with it
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.window) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    s.window = nullptr;
+}
+
+bool isOpen() {
+    return state().renderer != nullptr;
+}
+bool isHeadless() {
+    return state().headless;
+}
+void setDesignSize(Size design) {
+    state().design = design;
+}
+
+int drawFrame(const std::function<void(RenderContext&)>& draw) {
+    auto& s = state();
+    if (!s.renderer) return 0;
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    s.context.begin(s.renderer, w, h, s.design);
+    draw(s.context);
+    s.context.finish();
+    SDL_RenderPresent(s.renderer);
+    return s.context.drawCalls();
+}
+
+bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<uint8_t>& rgba,
+                 int& width, int& height) {
+    auto& s = state();
+    if (!s.renderer) return false;
+    width = int(s.design.width);
+    height = int(s.design.height);
+    if (!s.readTarget)
+        s.readTarget = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!s.readTarget) {
+        std::fprintf(stderr, "stage: no read-back target: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderTarget(s.renderer, s.readTarget);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    s.context.begin(s.renderer, width, height, s.design);
+    draw(s.context);
+    s.context.finish();
+    rgba.assign(size_t(width) * height * 4, 0);
+    const bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                         width * 4) == 0;
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    if (!ok) std::fprintf(stderr, "stage: cannot read the frame: %s\n", SDL_GetError());
+    return ok;
+}
+
+bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "stage: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+Vec2 windowToDesign(float px, float py, Size design) {
+    int w = int(design.width), h = int(design.height);
+    if (state().window) SDL_GetWindowSize(state().window, &w, &h);
+    if (w <= 0 || h <= 0) return Vec2(px, design.height - py);
+    return Vec2(px * design.width / float(w), design.height - py * design.height / float(h));
+}
+
+}  // namespace display
+}  // namespace stage

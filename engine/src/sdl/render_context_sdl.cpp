@@ -1,0 +1,270 @@
+#include "sdl/render_context_sdl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sdl/sdl_display.h"
+
+namespace stage {
+
+namespace {
+
+SDL_BlendFactor factor(uint32_t f) {
+    switch (f) {
+        case BlendFunc::kZero:
+            return SDL_BLENDFACTOR_ZERO;
+        case BlendFunc::kOne:
+            return SDL_BLENDFACTOR_ONE;
+        case BlendFunc::kSrcColor:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFunc::kOneMinusSrcColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFunc::kSrcAlpha:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFunc::kOneMinusSrcAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFunc::kDstAlpha:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFunc::kOneMinusDstAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFunc::kDstColor:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFunc::kOneMinusDstColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default:
+            return SDL_BLENDFACTOR_ONE;
+    }
+}
+
+// The SDL blend mode closest to a blend function SDL cannot do exactly.
+SDL_BlendMode fallback(BlendFunc b) {
+    if (b.dst == BlendFunc::kOne) return SDL_BLENDMODE_ADD;
+    if ((b.src == BlendFunc::kDstColor && b.dst == BlendFunc::kZero) ||
+        (b.src == BlendFunc::kZero && b.dst == BlendFunc::kSrcColor))
+        return SDL_BLENDMODE_MOD;
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Sets the blend mode on the texture (or the renderer, for untextured triangles),
+// trying the exact composed mode first.
+void applyBlend(SDL_Renderer* r, SDL_Texture* t, BlendFunc b) {
+    SDL_BlendMode mode;
+    if (b == BlendFunc::alpha())
+        mode = SDL_BLENDMODE_BLEND;
+    else if (b == BlendFunc::additive())
+        mode = SDL_BLENDMODE_ADD;
+    else
+        mode = SDL_ComposeCustomBlendMode(factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD,
+                                          factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD);
+    int rc = t ? SDL_SetTextureBlendMode(t, mode) : SDL_SetRenderDrawBlendMode(r, mode);
+    if (rc != 0) {
+        if (t)
+            SDL_SetTextureBlendMode(t, fallback(b));
+        else
+            SDL_SetRenderDrawBlendMode(r, fallback(b));
+    }
+}
+
+}  // namespace
+
+void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
+    renderer_ = renderer;
+    design_ = design;
+    targets_.clear();
+    targets_.push_back({SDL_GetRenderTarget(renderer), targetW, targetH, {}});
+    frameTarget_ = targets_.back().texture;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_.reset();
+    drawCalls_ = 0;
+    opacity = 1.0f;
+    color = Color3{};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderContext::finish() {
+    flush();
+    while (targets_.size() > 1) {
+        // An effect forgot endOffscreen: release its target.
+        if (Texture* t = endOffscreen()) (void)t;
+    }
+}
+
+namespace {
+// True for a quad whose texture is turned a quarter against its corners (a rotated
+// sheet frame): texture u changes along the quad's bottom edge not at all.
+bool isQuarterTurnedQuad(const Vertex* v, int vertexCount, int indexCount) {
+    if (vertexCount != 4 || indexCount != 6) return false;
+    const float du = std::fabs(v[1].u - v[0].u), dv = std::fabs(v[1].v - v[0].v);
+    return du < 1e-6f && dv > 1e-6f;
+}
+}  // namespace
+
+void SdlRenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount, BlendFunc blend) {
+    if (!renderer_ || vertexCount <= 0 || indexCount <= 0) return;
+    if (isQuarterTurnedQuad(vertices, vertexCount, indexCount)) {
+        // SDL's software renderer takes two triangles forming an axis-aligned rectangle
+        // for a plain rectangle copy and loses the quarter turn. Four triangles around
+        // the centre keep the mapping on every renderer.
+        Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], {}};
+        Vertex& c = fan[4];
+        c.pos = (vertices[0].pos + vertices[3].pos) * 0.5f;
+        c.u = (vertices[0].u + vertices[3].u) * 0.5f;
+        c.v = (vertices[0].v + vertices[3].v) * 0.5f;
+        c.color = vertices[0].color;
+        static constexpr int kFan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+        vertexCount = 5;
+        indexCount = 12;
+        vertices = fan;
+        indices = kFan;
+        appendTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    appendTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+}
+
+void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                       const int* indices, int indexCount, BlendFunc blend) {
+    if (!vertices_.empty() && (texture != batchTexture_.get() || !(blend == batchBlend_))) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const float sx = float(target().width) / design_.width;
+    const float sy = float(target().height) / design_.height;
+    const int base = int(vertices_.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        out.position = SDL_FPoint{v.pos.x * sx, (design_.height - v.pos.y) * sy};
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord = SDL_FPoint{v.u, v.v};
+        vertices_.push_back(out);
+    }
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+bool SdlRenderContext::isFlatRectangle(SDL_FRect& box) const {
+    if (vertices_.size() != 4 || indices_.size() != 6) return false;
+    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices_) {
+        const SDL_Color& a = v.color;
+        const SDL_Color& b = vertices_[0].color;
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // Upright: every corner lies on the box's edges in both directions.
+    for (const SDL_Vertex& v : vertices_) {
+        const bool onX =
+            std::fabs(v.position.x - minX) < 1e-3f || std::fabs(v.position.x - maxX) < 1e-3f;
+        const bool onY =
+            std::fabs(v.position.y - minY) < 1e-3f || std::fabs(v.position.y - maxY) < 1e-3f;
+        if (!onX || !onY) return false;
+    }
+    box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+    return box.w > 0 && box.h > 0;
+}
+
+void SdlRenderContext::flush() {
+    if (vertices_.empty()) return;
+    SDL_Texture* t = batchTexture_ ? sdl::textureFor(batchTexture_->native()) : nullptr;
+    if (batchTexture_ && !t) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_FRect box;
+    if (!t && batchBlend_ == BlendFunc::alpha() && isFlatRectangle(box)) {
+        // One flat upright rectangle (a colour layer): a rectangle fill, which the software
+        // renderer does many times faster than two triangles, and as a plain copy when
+        // it is opaque.
+        const SDL_Color c = vertices_[0].color;
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &box);
+    } else {
+        applyBlend(renderer_, t, batchBlend_);
+        SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    }
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderContext::applyClip() {
+    auto& clips = target().clips;
+    if (clips.empty())
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else
+        SDL_RenderSetClipRect(renderer_, &clips.back());
+}
+
+void SdlRenderContext::pushClip(const Rect& world) {
+    if (!renderer_) return;
+    flush();
+    const float sx = float(target().width) / design_.width;
+    const float sy = float(target().height) / design_.height;
+    int x0 = int(world.minX() * sx + 0.5f), x1 = int(world.maxX() * sx + 0.5f);
+    int y0 = int((design_.height - world.maxY()) * sy + 0.5f);
+    int y1 = int((design_.height - world.minY()) * sy + 0.5f);
+    auto& clips = target().clips;
+    if (!clips.empty()) {
+        const SDL_Rect& c = clips.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    // An empty clip still has to hide everything: SDL treats w = 0 as "no clip".
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+    clips.push_back(r);
+    applyClip();
+}
+
+void SdlRenderContext::popClip() {
+    if (!renderer_ || target().clips.empty()) return;
+    flush();
+    target().clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderContext::beginOffscreen() {
+    if (!renderer_) return;
+    flush();
+    const int w = int(design_.width), h = int(design_.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        std::fprintf(stderr, "stage: no off-screen target: %s\n", SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    targets_.push_back({t, w, h, {}});
+    SDL_SetRenderTarget(renderer_, t ? t : frameTarget_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    if (t) SDL_RenderClear(renderer_);
+}
+
+Texture* SdlRenderContext::endOffscreen() {
+    if (!renderer_ || targets_.size() < 2) return nullptr;
+    flush();
+    Target done = targets_.back();
+    targets_.pop_back();
+    SDL_SetRenderTarget(renderer_, target().texture);
+    applyClip();
+    if (!done.texture) return nullptr;
+    auto* native = new NativeTexture();
+    native->texture = done.texture;
+    native->generation = sdl::rendererGeneration();
+    return Texture::adopt(native, done.width, done.height, "offscreen");
+}
+
+}  // namespace stage

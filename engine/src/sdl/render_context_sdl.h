@@ -1,0 +1,54 @@
+#pragma once
+// The render context on SDL_Renderer: triangles go through SDL_RenderGeometry, batched
+// while the texture, blend function and clip stay the same.
+#include <SDL.h>
+
+#include <vector>
+
+#include "stage/render.h"
+#include "stage/texture.h"
+
+namespace stage {
+
+class SdlRenderContext : public RenderContext {
+  public:
+    // Starts a frame on the renderer's current target of targetW × targetH pixels that
+    // shows the design area of designW × designH points.
+    void begin(SDL_Renderer* renderer, int targetW, int targetH, Size design);
+    // Sends what is left in the batch.
+    void finish();
+
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendFunc blend) override;
+    void pushClip(const Rect& world) override;
+    void popClip() override;
+    void beginOffscreen() override;
+    Texture* endOffscreen() override;
+    int drawCalls() const override { return drawCalls_; }
+
+  private:
+    struct Target {
+        SDL_Texture* texture;  // null: the frame's own target
+        int width, height;
+        std::vector<SDL_Rect> clips;
+    };
+    void appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                         const int* indices, int indexCount, BlendFunc blend);
+    void flush();
+    // The batch is one upright rectangle of one colour; `box` gets it in pixels.
+    bool isFlatRectangle(SDL_FRect& box) const;
+    void applyClip();
+    Target& target() { return targets_.back(); }
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frameTarget_ = nullptr;
+    Size design_;
+    std::vector<Target> targets_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    RefPtr<Texture> batchTexture_;
+    BlendFunc batchBlend_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,113 @@
+#include "sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+namespace stage::sdl {
+
+struct MixerMusic {
+    std::vector<uint8_t> bytes;  // Mix_Music streams from these while it plays
+    Mix_Music* music = nullptr;
+};
+
+struct MixerEffect {
+    Mix_Chunk* chunk = nullptr;
+};
+
+namespace {
+bool subsystemUp = false;
+bool deviceOpen = false;
+}  // namespace
+
+bool mixerOpen() {
+    if (deviceOpen) return true;
+    if (!subsystemUp) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "audio: no audio subsystem: %s\n", SDL_GetError());
+            return false;
+        }
+        subsystemUp = true;
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "audio: cannot open the device: %s\n", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    deviceOpen = true;
+    return true;
+}
+
+void mixerClose() {
+    if (deviceOpen) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+        deviceOpen = false;
+    }
+    if (subsystemUp) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp = false;
+    }
+}
+
+MixerMusic* mixerLoadMusic(std::vector<uint8_t> bytes, const std::string& name) {
+    auto* m = new MixerMusic{std::move(bytes), nullptr};
+    SDL_RWops* rw = SDL_RWFromConstMem(m->bytes.data(), int(m->bytes.size()));
+    m->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!m->music) {
+        std::fprintf(stderr, "audio: cannot decode music %s: %s\n", name.c_str(), Mix_GetError());
+        delete m;
+        return nullptr;
+    }
+    return m;
+}
+
+void mixerFreeMusic(MixerMusic* music) {
+    if (!music) return;
+    Mix_FreeMusic(music->music);  // halts it first when it is the one playing
+    delete music;
+}
+
+bool mixerPlayMusic(MixerMusic* music, bool loop) {
+    return music && Mix_PlayMusic(music->music, loop ? -1 : 1) == 0;
+}
+
+void mixerHaltMusic() {
+    Mix_HaltMusic();
+}
+void mixerPauseMusic() {
+    Mix_PauseMusic();
+}
+void mixerResumeMusic() {
+    Mix_ResumeMusic();
+}
+
+MixerEffect* mixerLoadEffect(const std::vector<uint8_t>& bytes, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        std::fprintf(stderr, "audio: cannot decode effect %s: %s\n", name.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    return new MixerEffect{chunk};
+}
+
+void mixerFreeEffect(MixerEffect* effect) {
+    if (!effect) return;
+    Mix_FreeChunk(effect->chunk);
+    delete effect;
+}
+
+bool mixerPlayEffect(MixerEffect* effect, bool loop) {
+    return effect && Mix_PlayChannel(-1, effect->chunk, loop ? -1 : 0) >= 0;
+}
+
+void mixerHaltEffects() {
+    Mix_HaltChannel(-1);
+}
+
+}  // namespace stage::sdl

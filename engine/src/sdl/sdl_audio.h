@@ -1,0 +1,32 @@
+#pragma once
+// The SDL2_mixer side of the audio layer: a device, loaded music and loaded effects.
+// Everything here works on bytes already read through Files, so sounds also load from a
+// phone's package.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stage::sdl {
+
+struct MixerMusic;   // a decoded-on-the-fly music stream and the bytes it reads from
+struct MixerEffect;  // a fully decoded effect
+
+// Opens the audio subsystem and the mixer device; false (and a line on stderr) when no
+// device works.
+bool mixerOpen();
+void mixerClose();
+
+// Null (and a line on stderr) when the bytes are not a sound SDL_mixer can decode.
+MixerMusic* mixerLoadMusic(std::vector<uint8_t> bytes, const std::string& name);
+void mixerFreeMusic(MixerMusic* music);
+bool mixerPlayMusic(MixerMusic* music, bool loop);
+void mixerHaltMusic();
+void mixerPauseMusic();
+void mixerResumeMusic();
+
+MixerEffect* mixerLoadEffect(const std::vector<uint8_t>& bytes, const std::string& name);
+void mixerFreeEffect(MixerEffect* effect);
+bool mixerPlayEffect(MixerEffect* effect, bool loop);
+void mixerHaltEffects();
+
+}  // namespace stage::sdl

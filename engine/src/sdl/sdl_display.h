@@ -1,0 +1,25 @@
+#pragma once
+// SDL-side internals shared by the display, the render context and textures.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace stage {
+
+// A texture's pixels are kept as a surface so that the GPU copy can be made (again) on
+// whatever renderer is open when the texture is first drawn.
+struct NativeTexture {
+    SDL_Surface* surface = nullptr;  // null for render targets
+    SDL_Texture* texture = nullptr;
+    uint64_t generation = 0;  // of the renderer `texture` belongs to
+};
+
+namespace sdl {
+SDL_Renderer* renderer();       // null while the stage is closed
+SDL_Window* window();           // null while the stage is closed
+uint64_t rendererGeneration();  // changes every time a renderer is made
+// The GPU texture for drawing, made on first use; null without a renderer.
+SDL_Texture* textureFor(NativeTexture* native);
+}  // namespace sdl
+
+}  // namespace stage

@@ -1,0 +1,94 @@
+#include "sdl/sdl_font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "stage/files.h"
+
+namespace stage::sdl {
+
+namespace {
+
+struct FontFiles {
+    // The file bytes must outlive every TTF_Font opened from them.
+    std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> bytes;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> reported;
+};
+
+FontFiles& files() {
+    static FontFiles f;
+    return f;
+}
+
+TTF_Font* openFont(const std::string& file, int size) {
+    FontFiles& f = files();
+    auto key = std::make_pair(file, size);
+    auto it = f.fonts.find(key);
+    if (it != f.fonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        std::fprintf(stderr, "label: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return nullptr;
+    }
+    auto& data = f.bytes[file];
+    if (!data) {
+        data = std::make_unique<std::vector<uint8_t>>();
+        if (!Files::instance().readWhole(file, *data)) {
+            if (f.reported.insert(file).second)
+                std::fprintf(stderr, "label: font file not found: %s\n", file.c_str());
+            f.bytes.erase(file);
+            return nullptr;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+    if (!font) {
+        if (f.reported.insert(file).second)
+            std::fprintf(stderr, "label: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    f.fonts[key] = font;
+    return font;
+}
+
+}  // namespace
+
+bool rasteriseText(const std::string& fontFile, int pixelSize, const std::string& utf8,
+                   RasterText& out) {
+    out = RasterText{};
+    TTF_Font* font = openFont(fontFile, pixelSize < 1 ? 1 : pixelSize);
+    if (!font) return false;
+    if (utf8.empty()) {
+        out.height = TTF_FontHeight(font);
+        return true;
+    }
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!rendered) {
+        // A text of nothing but line breaks, or glyphs the font lacks entirely.
+        out.height = TTF_FontHeight(font);
+        return true;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + size_t(y) * out.width * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                    size_t(out.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace stage::sdl

@@ -1,0 +1,83 @@
+// Textures: decoded with SDL_image into surfaces, uploaded to the renderer when drawn.
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "sdl/sdl_display.h"
+#include "stage/texture.h"
+
+namespace stage {
+
+namespace sdl {
+SDL_Texture* textureFor(NativeTexture* native) {
+    SDL_Renderer* r = renderer();
+    if (!native || !r) return nullptr;
+    if (native->texture && native->generation == rendererGeneration()) return native->texture;
+    native->texture = nullptr;
+    if (!native->surface) return nullptr;
+    native->texture = SDL_CreateTextureFromSurface(r, native->surface);
+    native->generation = rendererGeneration();
+    if (native->texture) {
+        SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(native->texture, SDL_ScaleModeLinear);
+    }
+    return native->texture;
+}
+}  // namespace sdl
+
+namespace {
+Texture* fromSurface(SDL_Surface* loaded, const std::string& name,
+                     Texture* (*adopt)(NativeTexture*, int, int, const std::string&)) {
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    auto* native = new NativeTexture();
+    native->surface = rgba;
+    return adopt(native, rgba->w, rgba->h, name);
+}
+}  // namespace
+
+Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) {
+        std::fprintf(stderr, "stage: cannot decode image %s: %s\n", name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return fromSurface(loaded, name, &Texture::adopt);
+}
+
+Texture* Texture::createFromRGBA(const uint8_t* pixels, int width, int height,
+                                 const std::string& name) {
+    if (!pixels || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels + size_t(y) * width * 4,
+                    size_t(width) * 4);
+    return fromSurface(s, name, &Texture::adopt);
+}
+
+Texture* Texture::adopt(NativeTexture* native, int width, int height, const std::string& name) {
+    auto* t = new Texture();
+    t->native_ = native;
+    t->width_ = width;
+    t->height_ = height;
+    t->name_ = name;
+    t->autorelease();
+    return t;
+}
+
+Texture::~Texture() {
+    if (!native_) return;
+    // A texture of a renderer that was destroyed went with it.
+    if (native_->texture && native_->generation == sdl::rendererGeneration() && sdl::renderer())
+        SDL_DestroyTexture(native_->texture);
+    if (native_->surface) SDL_FreeSurface(native_->surface);
+    delete native_;
+}
+
+}  // namespace stage

@@ -1,0 +1,160 @@
+#include "stage/sprite.h"
+
+#include <cstdio>
+
+namespace stage {
+
+Sprite::Sprite() = default;
+
+Sprite* Sprite::create() {
+    Sprite* s = new Sprite();
+    return finishCreate(s, s->init());
+}
+
+Sprite* Sprite::create(const std::string& imageFile) {
+    Sprite* s = new Sprite();
+    return finishCreate(s, s->initWithFile(imageFile));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(
+        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    Sprite* s = new Sprite();
+    return finishCreate(s, s->initWithTexture(texture, rect));
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* s = new Sprite();
+    return finishCreate(s, s->initWithSpriteFrame(frame));
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+    if (!frame) {
+        std::fprintf(stderr, "stage: no sprite frame named %s\n", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+    Texture* texture = TextureCache::instance().addImage(imageFile);
+    if (!texture) return false;
+    return initWithTexture(
+        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
+    if (!texture) return false;
+    init();
+    texture_ = texture;
+    setTextureRect(rect, rotated);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    init();
+    setDisplayFrame(frame);
+    return true;
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame_ = frame;
+    texture_ = frame->getTexture();
+    rect_ = frame->getRect();
+    rotated_ = frame->isRotated();
+    const Size original = frame->getOriginalSize();
+    setContentSize(original);
+    // The trimmed picture's lower-left corner inside the untrimmed rectangle.
+    frameOffset_ = Vec2((original.width - rect_.size.width) / 2 + frame->getOffset().x,
+                        (original.height - rect_.size.height) / 2 + frame->getOffset().y);
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name))
+        setDisplayFrame(frame);
+    else
+        std::fprintf(stderr, "stage: no sprite frame named %s\n", name.c_str());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame_.get() == frame && rect_ == frame->getRect() &&
+           texture_.get() == frame->getTexture();
+}
+
+SpriteFrame* Sprite::displayFrame() const {
+    return frame_.get();
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated) {
+    rect_ = rect;
+    rotated_ = rotated;
+    frameOffset_ = Vec2();
+    setContentSize(rect.size);
+}
+
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+}
+
+void Sprite::quadCorners(Vertex out[4]) const {
+    const float w = rect_.size.width, h = rect_.size.height;
+    const Vec2 o = frameOffset_;
+    out[0].pos = o;               // bl
+    out[1].pos = o + Vec2(w, 0);  // br
+    out[2].pos = o + Vec2(0, h);  // tl
+    out[3].pos = o + Vec2(w, h);  // tr
+    if (!texture_) return;
+    const float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+    // Texture corners of the picture's bl, br, tl, tr (v = 0 at the image's top).
+    float u[4], v[4];
+    if (!rotated_) {
+        const float l = rect_.minX() / tw, r = (rect_.minX() + w) / tw;
+        const float t = rect_.minY() / th, b = (rect_.minY() + h) / th;
+        u[0] = l, v[0] = b;
+        u[1] = r, v[1] = b;
+        u[2] = l, v[2] = t;
+        u[3] = r, v[3] = t;
+    } else {
+        // Stored turned 90° clockwise in an h × w rectangle: the picture's top-left is at
+        // the stored top-right, its top-right at the stored bottom-right, and so on.
+        const float l = rect_.minX() / tw, r = (rect_.minX() + h) / tw;
+        const float t = rect_.minY() / th, b = (rect_.minY() + w) / th;
+        u[0] = l, v[0] = t;  // bl
+        u[1] = l, v[1] = b;  // br
+        u[2] = r, v[2] = t;  // tl
+        u[3] = r, v[3] = b;  // tr
+    }
+    int index[4] = {0, 1, 2, 3};
+    if (flipX_) std::swap(index[0], index[1]), std::swap(index[2], index[3]);
+    if (flipY_) std::swap(index[0], index[2]), std::swap(index[1], index[3]);
+    for (int i = 0; i < 4; ++i) {
+        out[i].u = u[index[i]];
+        out[i].v = v[index[i]];
+    }
+}
+
+void Sprite::render(RenderContext& ctx, const Transform& world) {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    Vertex v[4];
+    quadCorners(v);
+    const Color4 c{ctx.color.r, ctx.color.g, ctx.color.b, uint8_t(ctx.opacity * 255.0f + 0.5f)};
+    for (Vertex& vert : v) {
+        vert.pos = world.apply(vert.pos);
+        vert.color = c;
+    }
+    ctx.drawQuad(texture_.get(), v, blend_);
+}
+
+}  // namespace stage

@@ -1,0 +1,99 @@
+// The audio layer on SDL's dummy driver: real files load, every request is recorded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "stage/audio.h"
+#include "stage/files.h"
+
+using namespace stage;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Files::instance().setAssetsDir(std::string(SHARP_EYES_TEST_DATA_DIR) + "/widgets");
+        Audio::instance().clearRecord();
+    }
+    void TearDown() override {
+        Audio::instance().shutdown();
+        Audio::instance().setListener(nullptr);
+        Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
+    }
+};
+
+TEST_F(AudioTest, RecordsEveryPlayRequestInOrder) {
+    std::vector<std::string> heard;
+    Audio::instance().setListener([&](const AudioRequest& r) { heard.push_back(r.file); });
+    Audio& audio = Audio::instance();
+    audio.preloadMusic("tone.mp3");  // preloading is not playing
+    audio.playMusic("tone.mp3", true);
+    audio.playEffect("beep.ogg");
+    audio.playEffect("beep.ogg");
+    audio.playEffect("no_such_sound.ogg");  // reported on stderr, still recorded
+    const auto& record = audio.record();
+    ASSERT_EQ(record.size(), 4u);
+    EXPECT_EQ(record[0].kind, AudioRequest::Kind::Music);
+    EXPECT_EQ(record[0].file, "tone.mp3");
+    EXPECT_TRUE(record[0].loop);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(record[i].kind, AudioRequest::Kind::Effect);
+        EXPECT_FALSE(record[i].loop);
+    }
+    EXPECT_EQ(record[3].file, "no_such_sound.ogg");
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"tone.mp3", "beep.ogg", "beep.ogg", "no_such_sound.ogg"}));
+    audio.clearRecord();
+    EXPECT_TRUE(audio.record().empty());
+}
+
+TEST_F(AudioTest, LoadsRealOggAndMp3Files) {
+    Audio& audio = Audio::instance();
+    ASSERT_TRUE(audio.open());
+    audio.preloadEffect("beep.ogg");
+    audio.preloadEffect("tone.mp3");  // an mp3 played as an effect
+    audio.preloadMusic("tone.mp3");
+    audio.preloadEffect("no_such_sound.ogg");
+    EXPECT_TRUE(audio.isEffectLoaded("beep.ogg"));
+    EXPECT_TRUE(audio.isEffectLoaded("tone.mp3"));
+    EXPECT_TRUE(audio.isMusicLoaded("tone.mp3"));
+    EXPECT_FALSE(audio.isEffectLoaded("no_such_sound.ogg"));
+    audio.stopAllEffects();
+}
+
+TEST_F(AudioTest, MusicPausesResumesAndIsReleasedWhenStopped) {
+    Audio& audio = Audio::instance();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.resumeMusic();  // nothing paused: nothing starts
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.playMusic("tone.mp3", true);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_TRUE(audio.isMusicLoaded("tone.mp3"));
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.stopMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_FALSE(audio.isMusicLoaded("tone.mp3"));
+    audio.resumeMusic();  // stopped music does not come back
+    EXPECT_FALSE(audio.isMusicPlaying());
+}
+
+TEST_F(AudioTest, ShutdownClosesTheDeviceAndALaterRequestOpensItAgain) {
+    Audio& audio = Audio::instance();
+    audio.playEffect("beep.ogg");
+    EXPECT_TRUE(audio.isOpen());
+    audio.shutdown();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.isEffectLoaded("beep.ogg"));
+    EXPECT_EQ(audio.record().size(), 1u);  // the record outlives the device
+    audio.playEffect("beep.ogg");
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isEffectLoaded("beep.ogg"));
+    EXPECT_EQ(audio.record().size(), 2u);
+}
+
+}  // namespace

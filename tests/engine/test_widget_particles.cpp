@@ -1,0 +1,138 @@
+// Particle systems from particle-designer property lists.
+#include <cmath>
+
+#include "test_widget_env.h"
+
+using namespace stage;
+using widget_test::fixture;
+
+namespace {
+
+using ParticleTest = widget_test::StageTest;
+
+TEST_F(ParticleTest, ReadsTheDesignerKeys) {
+    ParticleSystem* fountain = ParticleSystem::create(fixture("fountain.plist"));
+    ASSERT_NE(fountain, nullptr);
+    const ParticleSystem::Config& c = fountain->config();
+    EXPECT_EQ(c.emitterType, 0);
+    EXPECT_EQ(c.maxParticles, 60);
+    EXPECT_EQ(c.duration, -1);
+    EXPECT_FLOAT_EQ(c.emissionRate, 60.0f);  // max particles / life
+    EXPECT_FLOAT_EQ(c.gravity.y, -150);
+    EXPECT_FLOAT_EQ(c.angleVar, 180);
+    EXPECT_FLOAT_EQ(c.startSize, 18);
+    EXPECT_FLOAT_EQ(c.endSize, 4);
+    EXPECT_FLOAT_EQ(c.startColorF[1], 0.8f);
+    EXPECT_FLOAT_EQ(c.endColorF[3], 0.0f);
+    EXPECT_EQ(c.blend, (BlendFunc{BlendFunc::kSrcAlpha, BlendFunc::kOne}));
+    ASSERT_NE(fountain->getTexture(), nullptr);  // textureFileName beside the list
+    EXPECT_EQ(fountain->getTexture()->getPixelsWide(), 32);
+
+    ParticleSystem* ring = ParticleSystem::create(fixture("ring.plist"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->config().emitterType, 1);
+    EXPECT_FLOAT_EQ(ring->config().startRadius, 60);
+    EXPECT_FLOAT_EQ(ring->config().endRadius, 10);
+    EXPECT_FLOAT_EQ(ring->config().rotatePerSecond, 90);
+}
+
+TEST_F(ParticleTest, EmbeddedTextureIsInflatedFromGzipOrZlib) {
+    // burst.plist names a texture file that does not exist and embeds gzip data;
+    // ring.plist embeds zlib data.
+    for (const char* file : {"burst.plist", "ring.plist"}) {
+        ParticleSystem* system = ParticleSystem::create(fixture(file));
+        ASSERT_NE(system, nullptr) << file;
+        ASSERT_NE(system->getTexture(), nullptr) << file;
+        EXPECT_EQ(system->getTexture()->getPixelsWide(), 32) << file;
+    }
+}
+
+TEST_F(ParticleTest, MissingOrBrokenDescriptionGivesNoSystem) {
+    EXPECT_EQ(ParticleSystem::create(fixture("no_such.plist")), nullptr);
+    EXPECT_EQ(ParticleSystem::create(fixture("digits.png")), nullptr);
+}
+
+TEST_F(ParticleTest, FiniteSystemRemovesItselfOnceItsParticlesDied) {
+    ParticleSystem* burst = ParticleSystem::create(fixture("burst.plist"));
+    ASSERT_NE(burst, nullptr);
+    burst->setPosition(Vec2(400, 240));
+    layer->addChild(burst, 0, 77);
+    size_t most = 0;
+    int steps = 0;
+    while (layer->getChildByTag(77) && steps < 600) {
+        most = std::max(most, burst->getParticleCount());
+        step();
+        ++steps;
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_EQ(layer->getChildByTag(77), nullptr);
+    // 0.1 s of emission, then at most 0.6 s of life.
+    EXPECT_GT(steps, 6);
+    EXPECT_LE(steps, 50);
+}
+
+TEST_F(ParticleTest, FiniteSystemWithoutAutoRemoveStays) {
+    ParticleSystem* burst = ParticleSystem::create(fixture("burst.plist"));
+    burst->setAutoRemoveOnFinish(false);
+    layer->addChild(burst, 0, 77);
+    step(120);
+    EXPECT_EQ(layer->getChildByTag(77), burst);
+    EXPECT_FALSE(burst->isActive());
+    EXPECT_EQ(burst->getParticleCount(), 0u);
+    burst->resetSystem();
+    step(3);
+    EXPECT_TRUE(burst->isActive());
+    EXPECT_GT(burst->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleTest, EndlessSystemKeepsEmittingWithinItsLimit) {
+    ParticleSystem* fountain = ParticleSystem::create(fixture("fountain.plist"));
+    fountain->setPosition(Vec2(400, 100));
+    layer->addChild(fountain, 0, 78);
+    step(600);
+    ASSERT_EQ(layer->getChildByTag(78), fountain);
+    EXPECT_TRUE(fountain->isActive());
+    EXPECT_GT(fountain->getParticleCount(), 30u);
+    EXPECT_LE(fountain->getParticleCount(), 60u);
+    // It shows up on screen, in one draw call.
+    int lit = 0;
+    for (float x = 300; x < 500; x += 4)
+        for (float y = 100; y < 300; y += 4)
+            if (pixelAt({x, y}).r > 100) ++lit;
+    EXPECT_GT(lit, 10);
+    fountain->stopSystem();
+    step(90);
+    EXPECT_EQ(layer->getChildByTag(78), nullptr);
+}
+
+TEST_F(ParticleTest, RadiusModeParticlesCircleBetweenTheRadii) {
+    ParticleSystem* ring = ParticleSystem::create(fixture("ring.plist"));
+    ring->setPosition(Vec2(400, 240));
+    layer->addChild(ring);
+    step(45);
+    ASSERT_GT(ring->getParticleCount(), 0u);
+    for (const ParticleSystem::Particle& p : ring->particles()) {
+        EXPECT_LE(p.pos.length(), 60.01f);
+        EXPECT_GE(p.pos.length(), 9.99f);
+        EXPECT_EQ(p.start, Vec2(400, 240));
+    }
+}
+
+TEST_F(ParticleTest, SystemsWithTheSameSeedMakeTheSameParticles) {
+    auto run = [&](uint32_t seed) {
+        ParticleSystem* system = ParticleSystem::create(fixture("fountain.plist"));
+        system->setRandomSeed(seed);
+        layer->addChild(system);
+        step(20);
+        std::vector<Vec2> out;
+        for (const auto& p : system->particles()) out.push_back(p.pos);
+        system->removeFromParent();
+        return out;
+    };
+    const std::vector<Vec2> first = run(7), again = run(7), other = run(8);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
+}  // namespace

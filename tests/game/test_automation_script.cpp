@@ -1,0 +1,210 @@
+// The automation script: the parser's good and bad lines, the runner's timing against
+// the stage's steps, and the event log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameHelp.h"
+#include "System.h"
+#include "ZwoptexUtils.h"
+#include "automation_log.h"
+#include "automation_runner.h"
+#include "automation_script.h"
+#include "command_line.h"
+#include "common.h"
+#include "game_harness.h"
+#include "stage/stage.h"
+
+using K = ScriptCommand::Kind;
+
+TEST(AutomationScript, GoodLines) {
+    struct Case {
+        const char* line;
+        K kind;
+        float x1, y1, x2, y2;
+        int steps;
+        double seconds;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"wait 10", K::Wait, 0, 0, 0, 0, 10, 0, ""},
+        {"  wait 0   # nothing", K::Wait, 0, 0, 0, 0, 0, 0, ""},
+        {"tap 396.5 112", K::Tap, 396.5f, 112, 0, 0, 0, 0, ""},
+        {"down -5 0", K::Down, -5, 0, 0, 0, 0, 0, ""},
+        {"move 1e2 3", K::Move, 100, 3, 0, 0, 0, 0, ""},
+        {"up 7 8", K::Up, 7, 8, 0, 0, 0, 0, ""},
+        {"drag 10 20 30 40 5", K::Drag, 10, 20, 30, 40, 5, 0, ""},
+        {"back", K::Back, 0, 0, 0, 0, 0, 0, ""},
+        {"clock +86400", K::Clock, 0, 0, 0, 0, 0, 86400, ""},
+        {"clock +0.5", K::Clock, 0, 0, 0, 0, 0, 0.5, ""},
+        {"shot out/menu.png", K::Shot, 0, 0, 0, 0, 0, 0, "out/menu.png"},
+        {"quit\r", K::Quit, 0, 0, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::optional<ScriptCommand> cmd;
+        std::string error;
+        ASSERT_TRUE(parseScriptLine(line, cmd, error)) << c.line << ": " << error;
+        ASSERT_TRUE(cmd.has_value()) << c.line;
+        EXPECT_EQ(cmd->kind, c.kind) << c.line;
+        EXPECT_FLOAT_EQ(cmd->x1, c.x1) << c.line;
+        EXPECT_FLOAT_EQ(cmd->y1, c.y1) << c.line;
+        EXPECT_FLOAT_EQ(cmd->x2, c.x2) << c.line;
+        EXPECT_FLOAT_EQ(cmd->y2, c.y2) << c.line;
+        EXPECT_EQ(cmd->steps, c.steps) << c.line;
+        EXPECT_DOUBLE_EQ(cmd->seconds, c.seconds) << c.line;
+        EXPECT_EQ(cmd->file, c.file) << c.line;
+    }
+    for (const char* blank : {"", "   ", "# only a comment", "\t# indented"}) {
+        std::optional<ScriptCommand> cmd;
+        std::string error;
+        EXPECT_TRUE(parseScriptLine(blank, cmd, error)) << blank;
+        EXPECT_FALSE(cmd.has_value()) << blank;
+    }
+}
+
+TEST(AutomationScript, BadLinesNameWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"wait", "expected 'wait N'"},
+        {"wait -1", "expected 'wait N'"},
+        {"wait 2.5", "expected 'wait N'"},
+        {"wait 10 20", "expected 'wait N'"},
+        {"tap 1", "expected 'tap X Y'"},
+        {"tap x 1", "expected 'tap X Y'"},
+        {"tap 1 2 3", "expected 'tap X Y'"},
+        {"tap nan 2", "expected 'tap X Y'"},
+        {"drag 1 2 3 4", "expected 'drag X1 Y1 X2 Y2 N'"},
+        {"drag 1 2 3 4 0", "expected 'drag X1 Y1 X2 Y2 N'"},
+        {"back now", "expected 'back'"},
+        {"clock 60", "expected 'clock +S'"},
+        {"clock +", "expected 'clock +S'"},
+        {"clock +-5", "expected 'clock +S'"},
+        {"shot", "expected 'shot FILE'"},
+        {"quit 0", "expected 'quit'"},
+        {"WAIT 1", "unknown command 'WAIT'"},
+    };
+    for (const Case& c : cases) {
+        std::optional<ScriptCommand> cmd;
+        std::string error;
+        EXPECT_FALSE(parseScriptLine(c.line, cmd, error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
+}
+
+TEST(AutomationScript, ParseNamesTheBadLineAndKeepsLineNumbers) {
+    ParsedScript good = parseScript("# start\nwait 3\n\ntap 1 2\n", "s.txt");
+    EXPECT_TRUE(good.error.empty());
+    ASSERT_EQ(good.commands.size(), 2u);
+    EXPECT_EQ(good.commands[0].line, 2);
+    EXPECT_EQ(good.commands[1].line, 4);
+
+    ParsedScript bad = parseScript("wait 3\ntap 1 2\nhop\n", "s.txt");
+    EXPECT_TRUE(bad.commands.empty());
+    EXPECT_EQ(bad.error, "s.txt line 3: unknown command 'hop': hop");
+}
+
+namespace {
+
+class Automation : public ::testing::Test {
+  protected:
+    void SetUp() override { game.relaunch(); }  // same day: the menu alone
+    std::vector<ScriptCommand> script(const std::string& text) {
+        ParsedScript parsed = parseScript(text, "test");
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        return parsed.commands;
+    }
+    GameHarness game;
+};
+
+}  // namespace
+
+TEST_F(Automation, WaitAndTapRunOnTheStepsTheySay) {
+    AutomationRunner runner(script("wait 3\ntap 758 152.5\n"), true);
+    stage::Stage& stage = stage::Stage::instance();
+    runner.install();
+    // Steps 1..3 wait; step 4 queues the down, step 5 delivers it and queues the up,
+    // step 6 delivers the up: the help opens, and the script being done, the run ends
+    // after that step.
+    for (int i = 1; i <= 5; ++i) {
+        game.step();
+        ASSERT_EQ(game.node({GameHelp::kTag}), nullptr) << "step " << i;
+        ASSERT_FALSE(stage.isEnding()) << "step " << i;
+    }
+    game.step();
+    EXPECT_NE(game.node({GameHelp::kTag}), nullptr);
+    EXPECT_TRUE(runner.finished());
+    EXPECT_TRUE(stage.isEnding());
+}
+
+TEST_F(Automation, ClockCommandMovesTheWallClock) {
+    AutomationRunner runner(script("clock +3600\n"), false);
+    runner.install();
+    const long long before = System::currentTimeMillis();
+    game.step();
+    const long long moved = System::currentTimeMillis() - before;
+    EXPECT_GE(moved, 3600 * 1000);
+    EXPECT_LE(moved, 3600 * 1000 + 17);  // plus the step's 1/60 s
+}
+
+TEST_F(Automation, LogRecordsSoundsScenesAndSavesWithTheirSteps) {
+    const std::string path = game.dataDir() + "events.log";
+    {
+        AutomationLog log;
+        std::string error;
+        ASSERT_TRUE(log.open(path, error)) << error;
+        game.tap(758, 152.5f);
+        const uint64_t clickStep = stage::Stage::instance().getStepCount();
+        common::saveGameData("duv_data.bin");
+        // No round was played: the play sheet is not loaded and says so.
+        ZwoptexUtils::getInstance()->getGamePlayAniFrames("keben.png");
+        const uint64_t assertStep = stage::Stage::instance().getStepCount();
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        const std::string text = all.str();
+        EXPECT_NE(text.find(std::to_string(clickStep) + " sound click.ogg\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(" save " + game.savePath() + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(assertStep) + " message Assert error: "),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(game.messages().size(), 1u);
+    }
+}
+
+TEST(AutomationFlags, GameFlagsParseAndBadValuesAreRefused) {
+    {
+        const char* argv[] = {"sharp-eyes", "--seed", "42",    "--now", "2026-03-01T09:00:00",
+                              "--script",   "s.txt",  "--log", "e.log", "--headless"};
+        CommandLine c;
+        std::string error;
+        ASSERT_EQ(parseCommandLine(10, argv, c, error), ParseStatus::Ok) << error;
+        EXPECT_EQ(c.seed, 42);
+        EXPECT_EQ(c.now, "2026-03-01T09:00:00");
+        EXPECT_EQ(c.scriptPath, "s.txt");
+        EXPECT_EQ(c.logPath, "e.log");
+        EXPECT_FALSE(c.demo);
+    }
+    const char* bad[][3] = {
+        {"sharp-eyes", "--seed", "x"},
+        {"sharp-eyes", "--seed", "1.5"},
+        {"sharp-eyes", "--now", "2026-03-01"},
+        {"sharp-eyes", "--now", "2026-13-01T09:00:00"},
+        {"sharp-eyes", "--now", "2026-03-01T24:00:00"},
+        {"sharp-eyes", "--now", "2026-03-01T09:00:00Z"},
+        {"sharp-eyes", "--script", ""},
+    };
+    for (const auto& argv : bad) {
+        CommandLine c;
+        std::string error;
+        EXPECT_EQ(parseCommandLine(3, argv, c, error), ParseStatus::Error) << argv[1] << argv[2];
+        EXPECT_NE(error.find(argv[1]), std::string::npos) << error;
+    }
+}

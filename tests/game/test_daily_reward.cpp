@@ -1,0 +1,164 @@
+// The daily reward screen: the strip for the run's day and the claim animation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameMenu.h"
+#include "GameMenuLayer.h"
+#include "GameState.h"
+#include "Gamedl.h"
+#include "System.h"
+#include "game_harness.h"
+#include "stage/atlas_label.h"
+#include "stage/menu.h"
+#include "stage/stage.h"
+
+namespace {
+
+int64_t days(int n) {
+    return int64_t(n) * 24 * 3600 * 1000000;
+}
+
+int count(const std::vector<std::string>& v, const std::string& what) {
+    return int(std::count(v.begin(), v.end(), what));
+}
+
+}  // namespace
+
+TEST(DailyReward, ClaimAnimationUncoversTicksAndAnnounces) {
+    GameHarness::Options options;
+    options.launch = false;
+    GameHarness game(options);
+    game.launch();
+    auto* reward = game.find<Gamedl>({Gamedl::kTag});
+    ASSERT_NE(reward, nullptr);
+    stage::Node* cover = reward->getChildByTag(Gamedl::kTodayCoverTag);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(reward->todayIndicator(), nullptr);
+    const auto meiri = [&] { return count(game.sounds(), "sound meiri.ogg"); };
+
+    for (int frame = 1; frame <= 17; ++frame) {
+        game.step();
+        ASSERT_EQ(reward->frameCount(), frame);
+        ASSERT_TRUE(cover->isVisible()) << "frame " << frame;
+    }
+    game.step();  // frame 18
+    EXPECT_FALSE(cover->isVisible());
+    game.step(3);  // frames 19..21: nothing sweeps yet
+    EXPECT_FLOAT_EQ(reward->todayIndicator()->getPercentage(), 0);
+    EXPECT_EQ(meiri(), 0);
+
+    game.step();  // frame 22: the percentage becomes 2
+    EXPECT_FLOAT_EQ(reward->percentage(), 2);
+    EXPECT_FLOAT_EQ(reward->todayIndicator()->getPercentage(), 2);
+    EXPECT_EQ(meiri(), 1);
+    const auto texts = GameHarness::labelTexts(reward);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "连续登录1天，获得50金币！"), 1);
+
+    game.step(49);  // frame 71: the check mark is complete
+    EXPECT_FLOAT_EQ(reward->todayIndicator()->getPercentage(), 100);
+    game.step(200);
+    EXPECT_FLOAT_EQ(reward->percentage(), 100);
+    EXPECT_EQ(meiri(), 1);  // announced once
+}
+
+TEST(DailyReward, StripShowsEarlierDaysTickedAndLaterOnesCovered) {
+    GameHarness game;
+    for (int day = 2; day <= 3; ++day) {
+        System::advanceClockMicros(days(1));
+        game.relaunch();
+    }
+    ASSERT_EQ(dl_date, 3);
+    EXPECT_EQ(m_lgold, 500 + 50 + 50 + 100);
+    auto* reward = game.find<Gamedl>({Gamedl::kTag});
+    ASSERT_NE(reward, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        stage::Node* check = reward->getChildByTag(Gamedl::kCheckMarkTag + i);
+        if (i == 2) {
+            EXPECT_EQ(check, nullptr);  // today has the sweeping indicator instead
+        } else {
+            ASSERT_NE(check, nullptr) << i;
+            EXPECT_EQ(check->isVisible(), i < 2) << i;
+        }
+    }
+    game.step(22);
+    const auto texts = GameHarness::labelTexts(reward);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "连续登录3天，获得100金币！"), 1);
+}
+
+TEST(DailyReward, CloseButtonPutsTheMenuBack) {
+    GameHarness game;
+    auto* reward = game.find<Gamedl>({Gamedl::kTag});
+    ASSERT_NE(reward, nullptr);
+    auto* close = dynamic_cast<stage::Menu*>(reward->getChildByTag(1));
+    ASSERT_NE(close, nullptr);
+    game.clearSounds();
+    game.tapNode(close->getChildren().at(0));
+    EXPECT_EQ(game.node({Gamedl::kTag}), nullptr);
+    EXPECT_FLOAT_EQ(game.node({GameMenuLayer::kTag})->getPositionY(), 0);
+    EXPECT_EQ(count(game.sounds(), "sound click.ogg"), 1);
+    EXPECT_EQ(m_lgold, 550);  // closing changes nothing
+}
+
+TEST(DailyReward, ANewDayFoundByALaterMenuLayerWaitsForTheNextMenuScene) {
+    GameHarness game;
+    game.relaunch();
+    ASSERT_EQ(game.node({Gamedl::kTag}), nullptr);
+    System::advanceClockMicros(days(1));  // midnight passes with the game open
+    // A new main-menu layer (as the chapter select's close builds) grants the day...
+    GameMenuLayer* again = GameMenuLayer::create();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(fristdl);
+    EXPECT_EQ(dl_date, 2);
+    EXPECT_EQ(m_lgold, 600);
+    // ...and the reward screen shows with the next menu scene, which reloads the save
+    // (so the day is granted once) and saves before showing it.
+    stage::Stage::instance().replaceScene(GameMenu::scene());
+    game.step();
+    EXPECT_NE(game.find<Gamedl>({Gamedl::kTag}), nullptr);
+    EXPECT_EQ(dl_date, 2);
+    EXPECT_EQ(m_lgold, 600);
+    EXPECT_FALSE(fristdl);
+}
+
+namespace {
+
+void atlasTexts(const stage::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const stage::AtlasLabel*>(node))
+        out.push_back(label->getString());
+    for (const stage::Node* child : node->getChildren()) atlasTexts(child, out);
+}
+
+}  // namespace
+
+TEST(DailyReward, DaySevenShowsItsDrawnAmountInsteadOfTheQuestionMark) {
+    GameHarness game;
+    std::vector<std::string> before;
+    atlasTexts(game.node({Gamedl::kTag}), before);
+    // Day 1: seven day numbers and the six table amounts; day 7's amount is a secret.
+    EXPECT_EQ(std::count(before.begin(), before.end(), ":50"), 2);
+    EXPECT_EQ(std::count(before.begin(), before.end(), ":150"), 2);
+    EXPECT_EQ(before.size(), 7u + 6u);
+
+    for (int day = 2; day <= 7; ++day) {
+        System::advanceClockMicros(days(1));
+        game.relaunch();
+    }
+    ASSERT_EQ(dl_date, 7);
+    EXPECT_GE(dl_gold[6], 200);
+    EXPECT_LE(dl_gold[6], 499);
+    EXPECT_EQ(m_lgold, 500 + 50 + 50 + 100 + 100 + 150 + 150 + dl_gold[6]);
+    std::vector<std::string> texts;
+    atlasTexts(game.node({Gamedl::kTag}), texts);
+    EXPECT_EQ(texts.size(), 7u + 7u);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ":" + std::to_string(dl_gold[6])), 1);
+    auto* reward = game.find<Gamedl>({Gamedl::kTag});
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(reward->getChildByTag(Gamedl::kCheckMarkTag + i)->isVisible()) << i;
+    }
+    game.step(22);
+    const auto labels = GameHarness::labelTexts(reward);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(),
+                         "连续登录7天，获得" + std::to_string(dl_gold[6]) + "金币！"),
+              1);
+}

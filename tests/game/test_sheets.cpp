@@ -1,0 +1,70 @@
+// Sprite sheets: each getter serves its own sheet once loaded, and says so plainly when
+// its sheet is not.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "ZwoptexUtils.h"
+#include "headless_stage.h"
+#include "stage/message_box.h"
+#include "stage/sprite.h"
+#include "stage/sprite_frame.h"
+
+namespace {
+
+// ZwoptexUtils is one instance for the whole process and never forgets a sheet, so the
+// order inside this test matters: the play sheet is asked for before it is loaded.
+TEST(Sheets, APlaySheetFrameAskedForInTheMenusShowsAssertError) {
+    test_support::openHeadlessStage();
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    EXPECT_EQ(ZwoptexUtils::getInstance(), sheets);
+    sheets->initZwoptxUtilsMenu();
+    stage::clearMessageBoxRecord();
+
+    EXPECT_EQ(sheets->getGamePlayAniFrames("keben.png"), nullptr);
+    ASSERT_EQ(stage::messageBoxRecord().size(), 1u);
+    EXPECT_EQ(stage::messageBoxRecord()[0].title, "Assert error");
+    EXPECT_TRUE(std::regex_match(stage::messageBoxRecord()[0].text,
+                                 std::regex("ZwoptexUtils\\.cpp function:getGamePlayAniFrames "
+                                            "line:[1-9][0-9]*")))
+        << stage::messageBoxRecord()[0].text;
+
+    // The menu scene's sheets serve their frames without a message.
+    stage::clearMessageBoxRecord();
+    EXPECT_NE(sheets->getAnNiuAniFrames("helpan.png"), nullptr);
+    EXPECT_NE(sheets->getJiNengAniFrames("querenkuang.png"), nullptr);
+    EXPECT_NE(sheets->getUiAniFrames("gold.png"), nullptr);
+    EXPECT_NE(sheets->getMenuAniFrames("rsuo.png"), nullptr);
+    EXPECT_NE(sheets->getMenu1AniFrames("dltitle.png"), nullptr);
+    EXPECT_NE(sheets->getMenu3AniFrames("help0.png"), nullptr);
+
+    sheets->initZwoptxUtilsGamePlay();
+    stage::Sprite* keben = sheets->getGamePlayAniFrames("keben.png");
+    ASSERT_NE(keben, nullptr);
+    EXPECT_EQ(keben->displayFrame(),
+              stage::SpriteFrameCache::instance().getSpriteFrameByName("keben.png"));
+    EXPECT_TRUE(stage::messageBoxRecord().empty());
+    test_support::closeHeadlessStage();
+}
+
+TEST(Sheets, ARectangleOfAFrameShowsThatFramesTexture) {
+    test_support::openHeadlessStage();
+    ZwoptexAnimation sheet;
+    sheet.initZwoptxAnimation(ZwoptexUtils::getInstance()->fixPlistPath("anniu.plist"));
+    stage::SpriteFrame* frame =
+        stage::SpriteFrameCache::instance().getSpriteFrameByName("helpan.png");
+    ASSERT_NE(frame, nullptr);
+    stage::Sprite* part = sheet.getAniFrameWithRect("helpan.png", stage::Rect(2, 3, 10, 12));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getTexture(), frame->getTexture());
+    EXPECT_EQ(part->getContentSize().width, 10);
+    EXPECT_EQ(part->getContentSize().height, 12);
+    EXPECT_EQ(sheet.getAniFrameWithRect("no-such-frame.png", stage::Rect(0, 0, 1, 1)), nullptr);
+
+    sheet.removeZwoptxAnimation("anniu.plist");
+    EXPECT_EQ(stage::SpriteFrameCache::instance().getSpriteFrameByName("helpan.png"), nullptr);
+    test_support::closeHeadlessStage();
+}
+
+}  // namespace

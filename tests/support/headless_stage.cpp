@@ -1,0 +1,76 @@
+#include "headless_stage.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "stage/files.h"
+#include "stage/message_box.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+
+namespace test_support {
+
+void openHeadlessStage() {
+    stage::Stage& st = stage::Stage::instance();
+    if (st.isOpen()) st.close();
+    stage::setMessageBoxHeadless(true);
+    stage::clearMessageBoxRecord();
+    stage::Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
+    st.setDesignResolution(800, 480);
+    st.setFrameInterval(1.0 / 60.0);
+    stage::StageConfig config;
+    config.headless = true;
+    config.title = "test";
+    ASSERT_TRUE(st.open(config)) << "the headless stage did not open";
+}
+
+void closeHeadlessStage() {
+    stage::Stage::instance().close();
+}
+
+void runSteps(int n) {
+    for (int i = 0; i < n; ++i) stage::Stage::instance().step();
+}
+
+stage::Scene* runEmptyScene() {
+    stage::Scene* scene = stage::Scene::create();
+    stage::Stage::instance().runWithScene(scene);
+    return scene;
+}
+
+void tap(stage::Vec2 point) {
+    stage::Stage::instance().queueTouchDown(point);
+    stage::Stage::instance().queueTouchUp(point);
+}
+
+Frame::Pixel Frame::at(float x, float y) const {
+    int px = int(x), py = height - 1 - int(y);
+    if (px < 0 || py < 0 || px >= width || py >= height) return {0, 0, 0, 0};
+    const uint8_t* p = &rgba[(size_t(py) * width + px) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Frame readFrame() {
+    Frame f;
+    EXPECT_TRUE(stage::Stage::instance().readFrame(f.rgba, f.width, f.height));
+    return f;
+}
+
+std::string makeTempDir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("stage-test-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string testDataPath(const std::string& name) {
+    return std::string(SHARP_EYES_TEST_DATA_DIR) + "/" + name;
+}
+
+}  // namespace test_support

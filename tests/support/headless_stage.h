@@ -1,0 +1,49 @@
+#pragma once
+// Starts the real engine without a display for tests: SDL's offscreen video driver, the
+// software renderer, dummy audio, message boxes printed instead of shown, assets from
+// the project's assets/ folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stage/geometry.h"
+
+namespace stage {
+class Scene;
+}
+
+namespace test_support {
+
+// Opens the stage headless, closing and reopening it if a test opened it before, so
+// that every caller starts with no scene, no caches, no touch delegates and step 0.
+void openHeadlessStage();
+// Ends the scenes, empties the caches and closes the stage.
+void closeHeadlessStage();
+
+// Runs n fixed steps.
+void runSteps(int n);
+// Makes an empty scene, runs it and returns it.
+stage::Scene* runEmptyScene();
+
+// Queues a tap (down and up) at a design point; delivered in the next step.
+void tap(stage::Vec2 point);
+
+// Reads the last frame: 800 × 480 RGBA, rows from the top.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // Colour at a design point (origin bottom left).
+    struct Pixel {
+        uint8_t r, g, b, a;
+    };
+    Pixel at(float x, float y) const;
+};
+Frame readFrame();
+
+// A fresh empty directory under the system's temporary folder.
+std::string makeTempDir(const std::string& tag);
+
+// The tests' fixture folder (tests/data).
+std::string testDataPath(const std::string& name);
+
+}  // namespace test_support
