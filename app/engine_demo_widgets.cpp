@@ -174,7 +174,7 @@ class WidgetDemoLayer : public Layer, public ScrollViewDelegate {
 
     void draw() override {
         ++frames_;
-        steps_->setString(":" + std::to_string(frames_));
+        steps_->setString(std::string(":").append(std::to_string(frames_)));
         // Fills in 2 s, then empties backwards.
         const int phase = frames_ % 240;
         const float percent = phase < 120 ? phase / 1.2f : (240 - phase) / 1.2f;
