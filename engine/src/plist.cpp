@@ -4,36 +4,12 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "base64.h"
 #include "stage/files.h"
 
 namespace stage {
 
 namespace {
-
-std::vector<uint8_t> decodeBase64(const std::string& text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+' || c == '-') return 62;
-        if (c == '/' || c == '_') return 63;
-        return -1;
-    };
-    std::vector<uint8_t> out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        int v = value(c);
-        if (v < 0) continue;  // whitespace, padding
-        buffer = (buffer << 6) | uint32_t(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(uint8_t((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
 
 PlistValue readValue(const pugi::xml_node& node) {
     PlistValue v;
