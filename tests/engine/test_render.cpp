@@ -244,6 +244,13 @@ TEST_F(RenderTest, ClipsNestAndOffscreenPicturesComeBackUpright) {
     EXPECT_EQ(rgbAt(f, 100, 145), kGrey);  // above the inner clip
     EXPECT_EQ(quadrants(f, 400, 360), kUpright);
     EXPECT_EQ(rgbAt(f, 200, 360), kGrey);  // not at its own place
+
+    // Later frames reuse off-screen pictures: what was drawn before must not linger.
+    moved->setPosition(600, 300);
+    runSteps(3);
+    const Frame later = test_support::readFrame();
+    EXPECT_EQ(rgbAt(later, 400, 360), kGrey);
+    EXPECT_EQ(rgbAt(later, 760, 320), kRed);
 }
 
 TEST_F(RenderTest, SavedFrameIsAnImageOfTheScene) {
