@@ -322,3 +322,26 @@ TEST_F(RenderTest, WindowPixelsMapToDesignPointsWithXAndYStretchedApart) {
     EXPECT_EQ(Stage::instance().windowToDesign(1600, 0), Vec2(800, 480));
     EXPECT_EQ(Stage::instance().getWinSize(), Size(800, 480));  // design points unchanged
 }
+
+TEST_F(RenderTest, ATextureKeptAcrossACloseDrawsOnTheNextStage) {
+    RefPtr<Texture> kept(TextureCache::instance().addImage(testDataPath("lone.png")));
+    ASSERT_TRUE(kept);
+    Sprite* before = Sprite::createWithTexture(kept.get());
+    before->setPosition(400, 240);
+    before->setScale(40);
+    scene->addChild(before);
+    runSteps(1);  // uploaded to this renderer
+    EXPECT_EQ(rgbAt(test_support::readFrame(), 340, 240), kRed);
+
+    test_support::openHeadlessStage();  // closes and opens again: a new renderer
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+    Scene* next = test_support::runEmptyScene();
+    Sprite* after = Sprite::createWithTexture(kept.get());
+    after->setPosition(400, 240);
+    after->setScale(40);
+    next->addChild(after);
+    runSteps(1);
+    const Frame f = test_support::readFrame();
+    EXPECT_EQ(rgbAt(f, 340, 240), kRed);
+    EXPECT_EQ(rgbAt(f, 460, 240), kBlue);
+}

@@ -89,6 +89,7 @@ void SdlRenderContext::finish() {
         // An effect forgot endOffscreen: release its target.
         if (Texture* t = endOffscreen()) (void)t;
     }
+    batchTexture_.reset();  // hold no texture between frames
 }
 
 namespace {
