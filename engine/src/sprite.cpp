@@ -110,7 +110,10 @@ void Sprite::setTexture(Texture* texture) {
 
 void Sprite::quadCorners(Vertex out[4]) const {
     const float w = rect_.size.width, h = rect_.size.height;
-    const Vec2 o = frameOffset_;
+    // A mirrored trimmed picture also moves to the mirrored place in its rectangle.
+    Vec2 o = frameOffset_;
+    if (flipX_) o.x = contentSize_.width - o.x - w;
+    if (flipY_) o.y = contentSize_.height - o.y - h;
     out[0].pos = o;               // bl
     out[1].pos = o + Vec2(w, 0);  // br
     out[2].pos = o + Vec2(0, h);  // tl

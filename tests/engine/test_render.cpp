@@ -1,11 +1,13 @@
 // What reaches the screen: frames upright (rotated, trimmed, mirrored), texture
 // rectangles, batching into draw calls, opacity and colour, clipping, off-screen
 // pictures and the saved frame.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "headless_stage.h"
+#include "sdl/sdl_display.h"
 #include "stage/render.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
@@ -242,6 +244,13 @@ TEST_F(RenderTest, ClipsNestAndOffscreenPicturesComeBackUpright) {
     EXPECT_EQ(rgbAt(f, 100, 145), kGrey);  // above the inner clip
     EXPECT_EQ(quadrants(f, 400, 360), kUpright);
     EXPECT_EQ(rgbAt(f, 200, 360), kGrey);  // not at its own place
+
+    // Later frames reuse off-screen pictures: what was drawn before must not linger.
+    moved->setPosition(600, 300);
+    runSteps(3);
+    const Frame later = test_support::readFrame();
+    EXPECT_EQ(rgbAt(later, 400, 360), kGrey);
+    EXPECT_EQ(rgbAt(later, 760, 320), kRed);
 }
 
 TEST_F(RenderTest, SavedFrameIsAnImageOfTheScene) {
@@ -282,4 +291,57 @@ TEST_F(RenderTest, ImagesFromPixelsAndUndecodableBytes) {
     EXPECT_EQ(rgbAt(f, 495, 240), (Rgb{255, 255, 0}));
     EXPECT_EQ(Texture::createFromImageBytes({1, 2, 3, 4}, "junk"), nullptr);
     EXPECT_EQ(Texture::createFromImageBytes({}, "empty"), nullptr);
+}
+
+TEST_F(RenderTest, JpegPicturesLoadLikePng) {
+    // A flat orange JPEG written with SDL_image, read back through the texture cache.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 140, 20, 255));
+    const std::string path = test_support::makeTempDir("jpeg") + "/flat.jpg";
+    ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
+    sprite->setPosition(400, 240);
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    runSteps(1);
+    EXPECT_TRUE(near(rgbAt(test_support::readFrame(), 400, 240), Rgb{250, 140, 20}, 6));
+}
+
+TEST_F(RenderTest, WindowPixelsMapToDesignPointsWithXAndYStretchedApart) {
+    SDL_SetWindowSize(sdl::window(), 1600, 600);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl::window(), &w, &h);
+    ASSERT_EQ(w, 1600);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(Stage::instance().windowToDesign(0, 600), Vec2(0, 0));
+    EXPECT_EQ(Stage::instance().windowToDesign(800, 150), Vec2(400, 360));
+    EXPECT_EQ(Stage::instance().windowToDesign(1600, 0), Vec2(800, 480));
+    EXPECT_EQ(Stage::instance().getWinSize(), Size(800, 480));  // design points unchanged
+}
+
+TEST_F(RenderTest, ATextureKeptAcrossACloseDrawsOnTheNextStage) {
+    RefPtr<Texture> kept(TextureCache::instance().addImage(testDataPath("lone.png")));
+    ASSERT_TRUE(kept);
+    Sprite* before = Sprite::createWithTexture(kept.get());
+    before->setPosition(400, 240);
+    before->setScale(40);
+    scene->addChild(before);
+    runSteps(1);  // uploaded to this renderer
+    EXPECT_EQ(rgbAt(test_support::readFrame(), 340, 240), kRed);
+
+    test_support::openHeadlessStage();  // closes and opens again: a new renderer
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+    Scene* next = test_support::runEmptyScene();
+    Sprite* after = Sprite::createWithTexture(kept.get());
+    after->setPosition(400, 240);
+    after->setScale(40);
+    next->addChild(after);
+    runSteps(1);
+    const Frame f = test_support::readFrame();
+    EXPECT_EQ(rgbAt(f, 340, 240), kRed);
+    EXPECT_EQ(rgbAt(f, 460, 240), kBlue);
 }

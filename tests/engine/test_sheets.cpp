@@ -118,6 +118,10 @@ TEST_F(SheetTest, SpritesTakeTheUntrimmedSizeOfTheirFrame) {
     // Centred in 16 × 16 would be at (4, 4); the offset moves it by (2, -2).
     EXPECT_EQ(corners[0].pos, Vec2(6, 2));
     EXPECT_EQ(corners[3].pos, Vec2(14, 10));
+    trimmed->setFlipX(true);  // mirrored about the untrimmed rectangle's middle
+    trimmed->quadCorners(corners);
+    EXPECT_EQ(corners[0].pos, Vec2(2, 2));
+    trimmed->setFlipX(false);
 
     trimmed->setSpriteFrame("f2_plain.png");
     EXPECT_EQ(trimmed->getContentSize(), Size(16, 8));

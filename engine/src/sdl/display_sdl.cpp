@@ -16,6 +16,7 @@ struct DisplayState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* readTarget = nullptr;  // design-size picture for read-back
+    std::vector<SDL_Texture*> targetPool;
     uint64_t generation = 0;
     bool headless = false;
     Size design{800, 480};
@@ -36,6 +37,33 @@ SDL_Window* window() {
 }
 uint64_t rendererGeneration() {
     return state().generation;
+}
+
+SDL_Texture* takeTarget(int width, int height) {
+    auto& pool = state().targetPool;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(pool[i], nullptr, nullptr, &w, &h);
+        if (w == width && h == height) {
+            SDL_Texture* t = pool[i];
+            pool.erase(pool.begin() + long(i));
+            return t;
+        }
+    }
+    if (!state().renderer) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(state().renderer, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_TARGET, width, height);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void returnTarget(SDL_Texture* target) {
+    constexpr size_t kKept = 4;
+    auto& pool = state().targetPool;
+    if (pool.size() < kKept)
+        pool.push_back(target);
+    else
+        SDL_DestroyTexture(target);
 }
 }  // namespace sdl
 
@@ -90,6 +118,8 @@ void close() {
     auto& s = state();
     if (s.readTarget) SDL_DestroyTexture(s.readTarget);
     s.readTarget = nullptr;
+    for (SDL_Texture* t : s.targetPool) SDL_DestroyTexture(t);
+    s.targetPool.clear();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     s.renderer = nullptr;
     ++s.generation;  // textures made on the old renderer went with it

@@ -89,6 +89,7 @@ void SdlRenderContext::finish() {
         // An effect forgot endOffscreen: release its target.
         if (Texture* t = endOffscreen()) (void)t;
     }
+    batchTexture_.reset();  // hold no texture between frames
 }
 
 namespace {
@@ -238,13 +239,8 @@ void SdlRenderContext::beginOffscreen() {
     if (!renderer_) return;
     flush();
     const int w = int(design_.width), h = int(design_.height);
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) {
-        std::fprintf(stderr, "stage: no off-screen target: %s\n", SDL_GetError());
-    } else {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+    SDL_Texture* t = sdl::takeTarget(w, h);
+    if (!t) std::fprintf(stderr, "stage: no off-screen target: %s\n", SDL_GetError());
     targets_.push_back({t, w, h, {}});
     SDL_SetRenderTarget(renderer_, t ? t : frameTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -264,6 +260,7 @@ Texture* SdlRenderContext::endOffscreen() {
     auto* native = new NativeTexture();
     native->texture = done.texture;
     native->generation = sdl::rendererGeneration();
+    native->pooledTarget = true;
     return Texture::adopt(native, done.width, done.height, "offscreen");
 }
 

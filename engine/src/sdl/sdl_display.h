@@ -11,7 +11,8 @@ namespace stage {
 struct NativeTexture {
     SDL_Surface* surface = nullptr;  // null for render targets
     SDL_Texture* texture = nullptr;
-    uint64_t generation = 0;  // of the renderer `texture` belongs to
+    uint64_t generation = 0;    // of the renderer `texture` belongs to
+    bool pooledTarget = false;  // an off-screen target that goes back to the pool
 };
 
 namespace sdl {
@@ -20,6 +21,10 @@ SDL_Window* window();           // null while the stage is closed
 uint64_t rendererGeneration();  // changes every time a renderer is made
 // The GPU texture for drawing, made on first use; null without a renderer.
 SDL_Texture* textureFor(NativeTexture* native);
+// Off-screen render targets of the given size, reused from frame to frame (an effect
+// that draws off-screen every frame would otherwise make a new one each time).
+SDL_Texture* takeTarget(int width, int height);
+void returnTarget(SDL_Texture* target);
 }  // namespace sdl
 
 }  // namespace stage

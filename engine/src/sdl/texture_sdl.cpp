@@ -74,8 +74,12 @@ Texture* Texture::adopt(NativeTexture* native, int width, int height, const std:
 Texture::~Texture() {
     if (!native_) return;
     // A texture of a renderer that was destroyed went with it.
-    if (native_->texture && native_->generation == sdl::rendererGeneration() && sdl::renderer())
-        SDL_DestroyTexture(native_->texture);
+    if (native_->texture && native_->generation == sdl::rendererGeneration() && sdl::renderer()) {
+        if (native_->pooledTarget)
+            sdl::returnTarget(native_->texture);
+        else
+            SDL_DestroyTexture(native_->texture);
+    }
     if (native_->surface) SDL_FreeSurface(native_->surface);
     delete native_;
 }
