@@ -54,13 +54,13 @@ bool GameMenuLayer::init() {
         addChild(bg, 0);
     }
 
-    struct ButtonSpec {
+    struct ButtonLayout {
         const char* file;
         float scale;
         float x, y;
         void (GameMenuLayer::*handler)(stage::Ref*);
     };
-    const ButtonSpec specs[] = {
+    const ButtonLayout buttons[] = {
         {"ks.png", 0.99f, 396.5f, 112, &GameMenuLayer::gogoCallback},
         {"bangz.png", 0.98f, 758, 152.5f, &GameMenuLayer::help},
         {"gy.png", 0.98f, 680, 215.5f, &GameMenuLayer::about},
@@ -70,9 +70,9 @@ bool GameMenuLayer::init() {
     };
     stage::MenuItemSprite* items[6] = {};
     for (int i = 0; i < 6; ++i) {
-        items[i] = imageButton(specs[i].file, specs[i].scale, bind(this, specs[i].handler));
+        items[i] = imageButton(buttons[i].file, buttons[i].scale, bind(this, buttons[i].handler));
         if (!items[i]) return false;
-        items[i]->setPosition(specs[i].x, specs[i].y);
+        items[i]->setPosition(buttons[i].x, buttons[i].y);
     }
     stage::MenuItemSprite *start = items[0], *helpItem = items[1], *aboutItem = items[2],
                           *exitItem = items[3];
