@@ -236,3 +236,45 @@ TEST_F(ActionTest, ActionsWaitWhileTheNodeIsOffTheStage) {
     runSteps(6);
     EXPECT_FLOAT_EQ(loose->getPositionX(), 6);
 }
+
+TEST_F(ActionTest, NestedSequencesAndSpawnsKeepTheStepRules) {
+    std::vector<std::string> calls;
+    const uint64_t k = step();
+    auto call = [&](std::string name) {
+        return CallFuncN::create(
+            [&, name](Node*) { calls.push_back(name + "@" + std::to_string(step() - k)); });
+    };
+    Sequence* inner =
+        Sequence::create({call("a"), MoveBy::create(6 / 60.0f, Vec2(6, 0)), call("b")});  // 6 steps
+    Spawn* together = Spawn::create({MoveBy::create(3 / 60.0f, Vec2(0, 3)),
+                                     RotateBy::create(9 / 60.0f, 90), call("s")});  // 9 steps
+    Sequence* outer = Sequence::create({inner, together, call("c")});
+    EXPECT_EQ(outer->steps(), 15);
+    node->runAction(outer);
+    EXPECT_EQ(stepUntilIdle() - k, 15u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a@1", "b@6", "s@7", "c@15"}));
+    EXPECT_EQ(node->getPosition(), Vec2(6, 3));
+    EXPECT_FLOAT_EQ(node->getRotation(), 90);
+
+    // Each round of a repeated sequence that starts with an instant lasts its steps.
+    calls.clear();
+    const uint64_t r = step();
+    node->runAction(RepeatForever::create(Sequence::create(
+        {CallFuncN::create([&](Node*) { calls.push_back(std::to_string(step() - r)); }),
+         MoveBy::create(3 / 60.0f, Vec2(1, 0))})));
+    runSteps(9);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1", "4", "7"}));
+}
+
+TEST_F(ActionTest, AStoppedSequenceRunsNothingMore) {
+    bool called = false;
+    Action* seq =
+        node->runAction(Sequence::create({MoveBy::create(10 / 60.0f, Vec2(10, 0)),
+                                          CallFuncN::create([&](Node*) { called = true; })}));
+    runSteps(5);
+    node->stopAction(seq);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    runSteps(10);
+    EXPECT_FALSE(called);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 5);
+}

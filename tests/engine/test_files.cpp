@@ -1,6 +1,7 @@
 // Asset reading, the writable directory and message boxes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,30 @@ TEST(Files, WritablePathIsMadeAndEndsInASlash) {
     const std::string path = Files::instance().getWritablePath();
     EXPECT_EQ(path, dir + "/");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+TEST(Files, WritablePathDefaultsToTheUsersPreferencePath) {
+    // SDL puts per-user data under XDG_DATA_HOME: point it at a fresh folder.
+    const std::string home = test_support::makeTempDir("xdg");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    Files& files = Files::instance();
+    files.setApplicationName("test-org", "test-app");
+    files.setWritablePath("");
+    const std::string path = files.getWritablePath();
+    EXPECT_EQ(path.rfind(home + "/", 0), 0u) << path;
+    EXPECT_NE(path.find("test-app"), std::string::npos) << path;
+    EXPECT_EQ(path.back(), '/');
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    // An explicit directory wins over the default.
+    const std::string chosen = test_support::makeTempDir("chosen");
+    files.setWritablePath(chosen);
+    EXPECT_EQ(files.getWritablePath(), chosen + "/");
+    if (saved)
+        setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(MessageBox, HeadlessMessagesAreRecordedAndHeardWithoutBlocking) {

@@ -1,5 +1,6 @@
 // The fixed-step loop: real time to steps, stopping and restarting, scene changes, step
 // hooks, and a whole headless application run.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -200,4 +201,102 @@ TEST(Application, EndingTheStageEndsTheRun) {
     options.stage.headless = true;
     EXPECT_EQ(Application::run(delegate, options), 0);
     EXPECT_EQ(delegate.steps, 30);
+}
+
+namespace {
+// Pushes SDL events as the platform would, from inside a running application.
+void pushFinger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+void pushMouse(Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+void pushWindow(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST(Application, PlatformEventsBecomeTouchesBackKeysAndDelegateNotices) {
+    struct Listener : Layer {
+        std::vector<std::string>* log;
+        bool touchBegan(Touch* t) override { return note("began", t), true; }
+        void touchMoved(Touch* t) override { note("moved", t); }
+        void touchEnded(Touch* t) override { note("ended", t); }
+        void touchCancelled(Touch* t) override { note("cancelled", t); }
+        void keyBackClicked() override { log->push_back("back"); }
+        void note(const char* what, Touch* t) {
+            log->push_back(std::string(what) + " " + std::to_string(int(t->getLocation().x)) + "," +
+                           std::to_string(int(t->getLocation().y)));
+        }
+    };
+    struct EventDelegate : CountingDelegate {
+        std::vector<std::string> log;
+        bool applicationDidFinishLaunching() override {
+            CountingDelegate::applicationDidFinishLaunching();
+            auto* layer = new Listener();
+            layer->log = &log;
+            finishCreate(layer, layer->init());
+            layer->setKeypadEnabled(true);
+            Stage::instance().getRunningScene()->addChild(layer);
+            TouchDispatcher::instance().addTargetedDelegate(layer, 0, true);
+            Stage::instance().getRunningScene()->schedule([this](float) { pushFor(steps); },
+                                                          "events");
+            return true;
+        }
+        void pushFor(int step) {
+            if (step == 2) {
+                // One finger in normalised window coordinates (y down); a second finger
+                // and the copies SDL makes of touches as mouse events (and of the mouse as
+                // touches) are not a second touch.
+                pushFinger(SDL_FINGERDOWN, 1, 7, 0.25f, 0.25f);
+                pushMouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 200, 120);
+                pushFinger(SDL_FINGERDOWN, 1, 8, 0.9f, 0.9f);
+                pushFinger(SDL_FINGERMOTION, 1, 8, 0.8f, 0.8f);
+                pushFinger(SDL_FINGERMOTION, 1, 7, 0.5f, 0.5f);
+                pushFinger(SDL_FINGERUP, 1, 7, 0.5f, 0.5f);
+                pushMouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 400, 240);
+            } else if (step == 4) {
+                // The mouse in window pixels of the 800 × 480 window.
+                pushMouse(SDL_MOUSEBUTTONDOWN, 0, 400, 120);
+                pushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.25f);
+                pushFinger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.25f);
+                pushMouse(SDL_MOUSEBUTTONUP, 0, 600, 480);
+                pushKey(SDLK_ESCAPE);
+            } else if (step == 6) {
+                pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+                pushWindow(SDL_WINDOWEVENT_RESTORED);
+            }
+        }
+    } delegate;
+    RunOptions options;
+    options.stage.headless = true;
+    options.maxSteps = 10;
+    EXPECT_EQ(Application::run(delegate, options), 0);
+    EXPECT_EQ(delegate.log,
+              (std::vector<std::string>{"began 200,360", "moved 400,240", "ended 400,240",
+                                        "began 400,360", "ended 600,0", "back"}));
+    EXPECT_EQ(delegate.background, 1);
+    EXPECT_EQ(delegate.foreground, 1);
+    EXPECT_EQ(delegate.steps, 10);  // minimised and restored within one frame
 }

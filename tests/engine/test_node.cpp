@@ -129,7 +129,14 @@ TEST(NodeGeometry, WorldAndNodeSpaceThroughNestedParents) {
     const Vec2 again = child->convertToWorldSpace(back);
     EXPECT_NEAR(again.x, 137, 1e-3);
     EXPECT_NEAR(again.y, -12, 1e-3);
-    // Layers ignore their anchor: the lower-left corner is at the position.
+    // A node that ignores its anchor for the position has its lower-left corner there.
+    Node* ignoring = Node::create();
+    root->addChild(ignoring);
+    ignoring->setContentSize(Size(100, 50));
+    ignoring->setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoring->setIgnoreAnchorPointForPosition(true);
+    ignoring->setPosition(10, 20);
+    expectRectNear(ignoring->getBoundingBox(), Rect(10, 20, 100, 50));
     AutoreleasePool::drain();
 }
 

@@ -21,8 +21,9 @@ public:
     static Layer* create();
     bool init() override;  // content size = design size, anchor ignored
 
-    // Back key (Escape on desktop, the phone's back button) reaches every running layer
-    // that enabled keys, topmost first in drawing order.
+    // The back key (Escape on desktop, the phone's back button) goes to the topmost
+    // running layer, in drawing order, that enabled keys; the layers below it do not hear
+    // it.
     void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return keypad_; }
     virtual void keyBackClicked() {}

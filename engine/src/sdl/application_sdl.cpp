@@ -53,18 +53,24 @@ bool pollEvents(ApplicationDelegate& delegate, PointerState& pointer) {
                 pointer.mouseDown = false;
                 st.queueTouchUp(st.windowToDesign(float(e.button.x), float(e.button.y)));
                 break;
+            // Phones also turn mouse events into touches (SDL_MOUSE_TOUCHID): the mouse
+            // cases above already handle those.
             case SDL_FINGERDOWN:
-                if (pointer.fingerDown) break;  // one finger only
+                if (pointer.fingerDown || e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                    break;  // one finger only
                 pointer.fingerDown = true;
                 pointer.finger = e.tfinger.fingerId;
                 st.queueTouchDown(fingerToDesign(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (pointer.fingerDown && e.tfinger.fingerId == pointer.finger)
+                if (pointer.fingerDown && e.tfinger.touchId != SDL_MOUSE_TOUCHID &&
+                    e.tfinger.fingerId == pointer.finger)
                     st.queueTouchMove(fingerToDesign(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                if (!pointer.fingerDown || e.tfinger.fingerId != pointer.finger) break;
+                if (!pointer.fingerDown || e.tfinger.touchId == SDL_MOUSE_TOUCHID ||
+                    e.tfinger.fingerId != pointer.finger)
+                    break;
                 pointer.fingerDown = false;
                 st.queueTouchUp(fingerToDesign(e.tfinger.x, e.tfinger.y));
                 break;
