@@ -14,6 +14,8 @@ using namespace stage;
 namespace {
 
 const std::string kBurst = std::string(BENCH_DATA_DIR) + "/widgets/burst.plist";
+// The daily reward's sparks, from the game's assets: 60 particles in 0.3 s, 1.3 s of life.
+const std::string kRewardSparks = "lingqu.plist";
 
 // A scene like a result screen: a background, a few labels and buttons.
 Scene* makeScene() {
@@ -38,7 +40,8 @@ void openStage() {
 }
 
 // One iteration = 180 steps; the counter reports the time per step.
-void runFrames(benchmark::State& state, bool particles, bool render) {
+void runFrames(benchmark::State& state, bool particles, bool render,
+               const std::string& file = kBurst) {
     openStage();
     Stage::instance().setRenderEnabled(render);
     uint32_t seed = 1;
@@ -51,7 +54,7 @@ void runFrames(benchmark::State& state, bool particles, bool render) {
         state.ResumeTiming();
         for (int i = 0; i < 180; ++i) {
             if (particles) {
-                ParticleSystem* system = ParticleSystem::create(kBurst);
+                ParticleSystem* system = ParticleSystem::create(file);
                 system->setRandomSeed(seed++);
                 system->setPosition(Vec2(30 + float(i * 37 % 740), 30 + float(i * 53 % 420)));
                 layer->addChild(system, 2);
@@ -73,6 +76,9 @@ void BM_FrameWithoutParticles(benchmark::State& state) {
 void BM_FrameAddingOneParticleSystemPerStep(benchmark::State& state) {
     runFrames(state, true, true);
 }
+void BM_FrameAddingTheRewardSparksPerStep(benchmark::State& state) {
+    runFrames(state, true, true, kRewardSparks);
+}
 // Without drawing: the simulation, the set-up of each system and the tree work alone.
 void BM_StepWithoutParticles(benchmark::State& state) {
     runFrames(state, false, false);
@@ -80,11 +86,16 @@ void BM_StepWithoutParticles(benchmark::State& state) {
 void BM_StepAddingOneParticleSystemPerStep(benchmark::State& state) {
     runFrames(state, true, false);
 }
+void BM_StepAddingTheRewardSparksPerStep(benchmark::State& state) {
+    runFrames(state, true, false, kRewardSparks);
+}
 
 BENCHMARK(BM_FrameWithoutParticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAddingOneParticleSystemPerStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAddingTheRewardSparksPerStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWithoutParticles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepAddingOneParticleSystemPerStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepAddingTheRewardSparksPerStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Reading particle-designer property lists into a ParticleSystem::Config.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -106,9 +107,11 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
     c.endColorVar = toColor4(c.endColorVarF);
     c.blend.src = uint32_t(num("blendFuncSource", BlendFunc::kSrcAlpha));
     c.blend.dst = uint32_t(num("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha));
-    // A system keeps as many particles alive as it can hold: one new particle each time
-    // an old one would die.
-    c.emissionRate = c.life > 0 ? float(c.maxParticles) / c.life : float(c.maxParticles) * 60;
+    // The designer writes the rate it shows; lists without it keep as many particles
+    // alive as they can hold: one new particle each time an old one would die.
+    const float derivedRate =
+        c.life > 0 ? float(c.maxParticles) / c.life : float(c.maxParticles) * 60;
+    c.emissionRate = std::max(0.0f, num("emissionRate", derivedRate));
 
     textureFile.clear();
     imageBytes.clear();

@@ -104,6 +104,17 @@ TEST_F(MenuTest, PicturesHangFromTheLowerLeftCornerSoAnEnlargedOneStaysCentred) 
     EXPECT_NEAR(box.midY(), 20, 1e-3);
     EXPECT_NEAR(box.size.width, 88, 1e-3);
     EXPECT_EQ(scaled->getContentSize(), Size(80, 40));
+
+    // On screen, pressed: the blue picture spans 156..244 × 78..122 around the centre.
+    scaled->setPosition(Vec2(500, 300));
+    layer->addChild(Menu::create({scaled}));
+    step();
+    down({500, 300});
+    for (Vec2 in : {Vec2(157, 100), Vec2(243, 100), Vec2(200, 79), Vec2(200, 121)})
+        EXPECT_GT(pixelAt(in + Vec2(300, 200)).b, 150) << in.x << "," << in.y;
+    for (Vec2 out : {Vec2(155, 100), Vec2(245, 100), Vec2(200, 77), Vec2(200, 123)})
+        EXPECT_LT(pixelAt(out + Vec2(300, 200)).b, 10) << out.x << "," << out.y;
+    up({500, 300});
 }
 
 TEST_F(MenuTest, DisabledItemShowsItsPictureIgnoresTouchesAndLetsThemThrough) {

@@ -118,6 +118,34 @@ TEST_F(ParticleTest, RadiusModeParticlesCircleBetweenTheRadii) {
     }
 }
 
+TEST_F(ParticleTest, TheGamesShortBurstsEmitAtTheRateTheirListsGive) {
+    // Each burst's rate × duration fills it up to its limit; none of its particles dies
+    // before the emission ends. A rate derived from the limit and the life alone would
+    // emit a quarter of them or fewer.
+    struct Case {
+        const char* file;
+        float rate;
+    };
+    const Case cases[] = {
+        {"penshe.plist", 240},        {"jiafen.plist", 166.667f},        {"xiaochu.plist", 160},
+        {"xingxingpaiji.plist", 250}, {"yanhuanbaozha.plist", 666.667f}, {"lingqu.plist", 200}};
+    for (const Case& c : cases) {
+        ParticleSystem* burst = ParticleSystem::create(c.file);
+        ASSERT_NE(burst, nullptr) << c.file;
+        EXPECT_NEAR(burst->config().emissionRate, c.rate, 0.01) << c.file;
+        ASSERT_NE(burst->getTexture(), nullptr) << c.file;
+        burst->setPosition(Vec2(400, 240));
+        layer->addChild(burst);
+        int steps = 0;
+        while (burst->isActive() && steps < 60) {
+            step();
+            ++steps;
+        }
+        EXPECT_GE(burst->getParticleCount() + 1, size_t(burst->config().maxParticles)) << c.file;
+        burst->removeFromParent();
+    }
+}
+
 TEST_F(ParticleTest, SystemsWithTheSameSeedMakeTheSameParticles) {
     auto run = [&](uint32_t seed) {
         ParticleSystem* system = ParticleSystem::create(fixture("fountain.plist"));

@@ -72,4 +72,28 @@ TEST_F(RadialTest, MidpointMovesTheCentreOfTheSweep) {
     EXPECT_FALSE(redAt({400 + 20, 240 - 20}));
 }
 
+TEST_F(RadialTest, ReversedSweepAroundAHighMidpoint) {
+    // The daily reward's countdown ring: counter-clockwise around (0.5, 0.75), the centre
+    // at (400, 256) on the screen. The picture spans 368..432 × 208..272.
+    progress->setMidpoint(Vec2(0.5f, 0.75f));
+    progress->setReverseDirection(true);
+    struct Case {
+        float percent;
+        std::vector<Vec2> shown, hidden;
+    };
+    const Case cases[] = {
+        {0, {}, {{385, 268}, {372, 250}, {420, 230}}},
+        // Up, the top-left corner, then out of the left edge a little below the centre.
+        {30, {{385, 268}, {396, 270}, {372, 262}, {372, 250}}, {{410, 265}, {380, 230}}},
+        {50, {{380, 230}, {380, 268}, {396, 240}}, {{420, 230}, {420, 268}}},
+        {100, {{380, 230}, {380, 268}, {420, 230}, {420, 268}}, {}},
+    };
+    for (const Case& c : cases) {
+        progress->setPercentage(c.percent);
+        step();
+        for (Vec2 p : c.shown) EXPECT_TRUE(redAt(p)) << c.percent << "% at " << p.x << "," << p.y;
+        for (Vec2 p : c.hidden) EXPECT_FALSE(redAt(p)) << c.percent << "% at " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace

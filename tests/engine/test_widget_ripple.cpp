@@ -26,6 +26,25 @@ TEST_F(RippleTest, DrawsTheNodeThroughTheGridAndGoesAwayWhenStopped) {
     EXPECT_GT(pixelAt({400, 240}).g, 150);
 }
 
+TEST_F(RippleTest, TheNodesEdgesSwayWhileItRuns) {
+    // Left edge at x = 300: inside the grid, so it moves by up to the amplitude.
+    Sprite* button = widget_test::solidSprite(200, 80, {0, 200, 0, 255});
+    button->setPosition(Vec2(400, 240));
+    layer->addChild(button);
+    step();
+    ASSERT_LT(pixelAt({296, 240}).g, 10);
+    ASSERT_GT(pixelAt({304, 240}).g, 150);
+    button->runAction(RepeatForever::create(Ripple::create(1.0f, 10, 8, 1, 6)));
+    bool outward = false, inward = false;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        outward = outward || pixelAt({296, 240}).g > 150;
+        inward = inward || pixelAt({304, 240}).g < 10;
+    }
+    EXPECT_TRUE(outward);
+    EXPECT_TRUE(inward);
+}
+
 TEST_F(RippleTest, OneCycleOnItsOwnRemovesTheEffectAtItsEnd) {
     Node* node = widget_test::solidSprite(50, 50, {});
     node->setPosition(Vec2(100, 100));

@@ -76,6 +76,21 @@ TEST_F(TransitionTest, FadesToBlackThenInAndEndsWithTheNewSceneRunning) {
     EXPECT_EQ(next->left, 0);
 }
 
+TEST_F(TransitionTest, TheOldSceneLeavesOnceAndTheNewOneEntersOnce) {
+    CountingScene* old = CountingScene::create();
+    Stage::instance().replaceScene(old);
+    step();
+    ASSERT_EQ(old->entered, 1);
+    RefPtr<CountingScene> keepOld(old);
+    Stage::instance().replaceScene(FadeTransition::create(0.5f, next));
+    step(60);
+    ASSERT_EQ(Stage::instance().getRunningScene(), next);
+    EXPECT_EQ(old->entered, 1);
+    EXPECT_EQ(old->left, 1);
+    EXPECT_EQ(next->entered, 1);
+    EXPECT_EQ(next->left, 0);
+}
+
 TEST_F(TransitionTest, IgnoresTouchesAndTheBackKeyWhileItRuns) {
     int presses = 0;
     auto* item = MenuItemSprite::create(widget_test::solidSprite(100, 100, {}),

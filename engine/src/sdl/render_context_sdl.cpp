@@ -94,9 +94,13 @@ void SdlRenderContext::finish() {
 
 namespace {
 // True for a quad whose texture is turned a quarter against its corners (a rotated
-// sheet frame): texture u changes along the quad's bottom edge not at all.
-bool isQuarterTurnedQuad(const Vertex* v, int vertexCount, int indexCount) {
-    if (vertexCount != 4 || indexCount != 6) return false;
+// sheet frame): texture u changes along the quad's bottom edge not at all. Only the
+// quad layout (bl, br, tl, tr as two triangles sharing br–tl) counts: a fan of two
+// triangles (a radial progress) may have four vertices too.
+bool isQuarterTurnedQuad(const Vertex* v, int vertexCount, const int* indices, int indexCount) {
+    static constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad))
+        return false;
     const float du = std::fabs(v[1].u - v[0].u), dv = std::fabs(v[1].v - v[0].v);
     return du < 1e-6f && dv > 1e-6f;
 }
@@ -105,7 +109,7 @@ bool isQuarterTurnedQuad(const Vertex* v, int vertexCount, int indexCount) {
 void SdlRenderContext::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                                      const int* indices, int indexCount, BlendFunc blend) {
     if (!renderer_ || vertexCount <= 0 || indexCount <= 0) return;
-    if (isQuarterTurnedQuad(vertices, vertexCount, indexCount)) {
+    if (isQuarterTurnedQuad(vertices, vertexCount, indices, indexCount)) {
         // SDL's software renderer takes two triangles forming an axis-aligned rectangle
         // for a plain rectangle copy and loses the quarter turn. Four triangles around
         // the centre keep the mapping on every renderer.
