@@ -38,6 +38,8 @@ TEST(AutomationScript, GoodLines) {
         {"back", K::Back, 0, 0, 0, 0, 0, 0, ""},
         {"clock +86400", K::Clock, 0, 0, 0, 0, 0, 86400, ""},
         {"clock +0.5", K::Clock, 0, 0, 0, 0, 0, 0.5, ""},
+        {"clock +0.1", K::Clock, 0, 0, 0, 0, 0, 0.1, ""},
+        {"clock +123456789.25", K::Clock, 0, 0, 0, 0, 0, 123456789.25, ""},
         {"shot out/menu.png", K::Shot, 0, 0, 0, 0, 0, 0, "out/menu.png"},
         {"quit\r", K::Quit, 0, 0, 0, 0, 0, 0, ""},
     };
