@@ -32,6 +32,10 @@ bool toCount(const std::string& s, int& out) {
     return ec == std::errc() && p == end && out >= 0;
 }
 
+// The longest clock jump one line may ask for: a hundred years. Far larger values would
+// not fit the clock's microseconds and wrap it round to a date long past.
+constexpr double kMaxClockJumpSeconds = 100 * 365.25 * 24 * 3600;
+
 struct Syntax {
     const char* name;
     ScriptCommand::Kind kind;
@@ -95,7 +99,8 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
         case ScriptCommand::Kind::Clock:
             // In double precision: a float would move a long jump by whole seconds.
             ok = args == 1 && w[1].size() > 1 && w[1][0] == '+' &&
-                 toDouble(w[1].substr(1), cmd.seconds) && cmd.seconds >= 0;
+                 toDouble(w[1].substr(1), cmd.seconds) && cmd.seconds >= 0 &&
+                 cmd.seconds <= kMaxClockJumpSeconds;
             break;
         case ScriptCommand::Kind::Shot:
             ok = args == 1;
