@@ -20,11 +20,21 @@ bool toFloat(const std::string& s, float& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+bool toDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
 bool toCount(const std::string& s, int& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && out >= 0;
 }
+
+// The longest clock jump one line may ask for: a hundred years. Far larger values would
+// not fit the clock's microseconds and wrap it round to a date long past.
+constexpr double kMaxClockJumpSeconds = 100 * 365.25 * 24 * 3600;
 
 struct Syntax {
     const char* name;
@@ -86,13 +96,12 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
         case ScriptCommand::Kind::Quit:
             ok = args == 0;
             break;
-        case ScriptCommand::Kind::Clock: {
-            float s = 0;
-            ok = args == 1 && w[1].size() > 1 && w[1][0] == '+' && toFloat(w[1].substr(1), s) &&
-                 s >= 0;
-            cmd.seconds = s;
+        case ScriptCommand::Kind::Clock:
+            // In double precision: a float would move a long jump by whole seconds.
+            ok = args == 1 && w[1].size() > 1 && w[1][0] == '+' &&
+                 toDouble(w[1].substr(1), cmd.seconds) && cmd.seconds >= 0 &&
+                 cmd.seconds <= kMaxClockJumpSeconds;
             break;
-        }
         case ScriptCommand::Kind::Shot:
             ok = args == 1;
             if (ok) cmd.file = w[1];

@@ -2,7 +2,8 @@
 // The automation script: one command per line, '#' starts a comment.
 //   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | back
 //   clock +S | shot FILE | quit
-// Coordinates are design points; N counts steps; S is seconds (may have a fraction).
+// Coordinates are design points; N counts steps; S is seconds (may have a fraction, at
+// most a hundred years).
 #include <optional>
 #include <string>
 #include <vector>

@@ -38,6 +38,9 @@ TEST(AutomationScript, GoodLines) {
         {"back", K::Back, 0, 0, 0, 0, 0, 0, ""},
         {"clock +86400", K::Clock, 0, 0, 0, 0, 0, 86400, ""},
         {"clock +0.5", K::Clock, 0, 0, 0, 0, 0, 0.5, ""},
+        {"clock +0.1", K::Clock, 0, 0, 0, 0, 0, 0.1, ""},
+        {"clock +123456789.25", K::Clock, 0, 0, 0, 0, 0, 123456789.25, ""},
+        {"clock +3155760000", K::Clock, 0, 0, 0, 0, 0, 3155760000.0, ""},  // 100 years
         {"shot out/menu.png", K::Shot, 0, 0, 0, 0, 0, 0, "out/menu.png"},
         {"quit\r", K::Quit, 0, 0, 0, 0, 0, 0, ""},
     };
@@ -86,6 +89,7 @@ TEST(AutomationScript, BadLinesNameWhatIsWrong) {
         {"clock 60", "expected 'clock +S'"},
         {"clock +", "expected 'clock +S'"},
         {"clock +-5", "expected 'clock +S'"},
+        {"clock +1e30", "expected 'clock +S'"},  // would wrap the clock round
         {"shot", "expected 'shot FILE'"},
         {"quit 0", "expected 'quit'"},
         {"WAIT 1", "unknown command 'WAIT'"},

@@ -9,6 +9,7 @@
 #include "Gamedl.h"
 #include "System.h"
 #include "game_harness.h"
+#include "headless_stage.h"
 #include "stage/atlas_label.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
@@ -98,6 +99,32 @@ TEST(DailyReward, CloseButtonPutsTheMenuBack) {
     EXPECT_FLOAT_EQ(game.node({GameMenuLayer::kTag})->getPositionY(), 0);
     EXPECT_EQ(count(game.sounds(), "sound click.ogg"), 1);
     EXPECT_EQ(m_lgold, 550);  // closing changes nothing
+}
+
+// What the player sees: the reward screen's wooden background over the whole menu, and
+// the menu's green hill again once the screen is closed.
+TEST(DailyReward, IsDrawnOverTheMenuUntilClosed) {
+    GameHarness game;
+    game.step(240);
+    auto woodAt = [](const test_support::Frame& f, float x, float y) {
+        const auto p = f.at(x, y);
+        return p.r > p.g && p.g > p.b;
+    };
+    auto grassAt = [](const test_support::Frame& f, float x, float y) {
+        const auto p = f.at(x, y);
+        return p.g > p.r && p.g > p.b;
+    };
+    const test_support::Frame reward = test_support::readFrame();
+    for (float x : {20.0f, 400.0f, 780.0f}) {
+        EXPECT_TRUE(woodAt(reward, x, 20)) << x;
+        EXPECT_FALSE(grassAt(reward, x, 20)) << x;
+    }
+    auto* close = dynamic_cast<stage::Menu*>(game.node({Gamedl::kTag, 1}));
+    ASSERT_NE(close, nullptr);
+    game.tapNode(close->getChildren().at(0));
+    game.step();
+    const test_support::Frame menu = test_support::readFrame();
+    for (float x : {20.0f, 400.0f, 780.0f}) EXPECT_TRUE(grassAt(menu, x, 20)) << x;
 }
 
 TEST(DailyReward, ANewDayFoundByALaterMenuLayerWaitsForTheNextMenuScene) {

@@ -51,6 +51,7 @@ TEST_F(Help, OpensOnPageZeroWithOnlyTheRightArrow) {
 }
 
 TEST_F(Help, FourRightPressesReachTheLastPageAndHideTheArrow) {
+    game.clearSounds();
     for (int page = 1; page <= 4; ++page) {
         pressRight();
         EXPECT_EQ(help->page(), page);
@@ -68,6 +69,7 @@ TEST_F(Help, FourRightPressesReachTheLastPageAndHideTheArrow) {
     for (int i = 0; i < 3; ++i) pressLeft();
     EXPECT_EQ(help->page(), 0);
     EXPECT_FALSE(left()->isVisible());
+    EXPECT_TRUE(game.sounds().empty()) << "turning a page is silent";
 }
 
 TEST_F(Help, ClosingOnPageThreeAndOpeningAgainShowsPageZero) {

@@ -8,12 +8,14 @@
 #include <iterator>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "GameMenuLayer.h"
 #include "GameRandom.h"
 #include "GameState.h"
 #include "Gamedl.h"
 #include "System.h"
 #include "game_harness.h"
+#include "stage/audio.h"
 #include "stage/stage.h"
 
 namespace {
@@ -90,13 +92,16 @@ TEST(Launch, NextDayLaunchContinuesTheRun) {
 TEST(Launch, BackgroundStopsTheLoopAndForegroundRestartsIt) {
     GameHarness game;
     stage::Stage& stage = stage::Stage::instance();
+    ASSERT_TRUE(stage::Audio::instance().isMusicPlaying());
     game.enterBackground();
     EXPECT_FALSE(stage.isLoopRunning());
+    EXPECT_FALSE(stage::Audio::instance().isMusicPlaying()) << "the music is paused";
     const uint64_t steps = stage.getStepCount();
     game.step(10);
     EXPECT_EQ(stage.getStepCount(), steps);
     game.enterForeground();
     EXPECT_TRUE(stage.isLoopRunning());
+    EXPECT_TRUE(stage::Audio::instance().isMusicPlaying()) << "the music goes on";
     game.step(10);
     EXPECT_EQ(stage.getStepCount(), steps + 10);
 }
@@ -112,4 +117,26 @@ TEST(Launch, TheSeedFixesTheRandomDraws) {
     };
     EXPECT_EQ(drawsWithSeed(7), drawsWithSeed(7));
     EXPECT_NE(drawsWithSeed(7), drawsWithSeed(8));
+}
+
+// Without --seed the launch seeds the draws from the clock: the same launch time deals
+// the same, another time deals differently, whatever was drawn before.
+TEST(Launch, WithoutASeedTheLaunchSeedsTheDrawsFromTheClock) {
+    auto firstDrawsLaunchedAt = [](const char* now) {
+        GameHarness::Options options;
+        options.now = now;
+        options.launch = false;
+        GameHarness game(options);
+        seedGameRandom(12345);  // a state the launch must replace
+        AppDelegate unseeded;
+        unseeded.applicationDidFinishLaunching();
+        std::vector<float> draws;
+        for (int i = 0; i < 5; ++i) draws.push_back(randomFraction());
+        stage::Stage::instance().replaceScene(stage::Scene::create());
+        game.step();
+        return draws;
+    };
+    const std::vector<float> nine = firstDrawsLaunchedAt("2026-03-01T09:00:00");
+    EXPECT_EQ(firstDrawsLaunchedAt("2026-03-01T09:00:00"), nine);
+    EXPECT_NE(firstDrawsLaunchedAt("2026-03-01T09:00:01"), nine);
 }

@@ -11,6 +11,7 @@
 #include "GameState.h"
 #include "Gamedl.h"
 #include "game_harness.h"
+#include "stage/action.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
 
@@ -51,6 +52,25 @@ stage::MenuItem* confirmButton(GameExit* layer, int index) {
 }
 
 }  // namespace
+
+TEST_F(MainMenu, OneMenuAtZFourHoldsTheSixButtonsAndTheStartButtonRipplesForever) {
+    stage::Menu* menu = buttons();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getZOrder(), 4);
+    // about, help, music on, music off, exit, start
+    const stage::Vec2 where[] = {{680, 215.5f}, {758, 152.5f}, {83, 223.5f},
+                                 {83, 223.5f},  {145, 68.5f},  {396.5f, 112}};
+    ASSERT_EQ(menu->getChildren().size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(menu->getChildren()[i]->getPosition(), where[i]) << "item " << i;
+    }
+    stage::Node* start = menu->getChildren()[5];
+    game.step(5 * 60);  // past the end of one 4 s wave
+    auto* ripple = dynamic_cast<stage::RepeatForever*>(start->getActionByTag(-1));
+    ASSERT_NE(ripple, nullptr);
+    EXPECT_FALSE(ripple->isDone());
+    EXPECT_NE(start->getVisitEffect(), nullptr) << "the grid is still drawn";
+}
 
 TEST_F(MainMenu, ExitButtonThenCancelGivesTheMenuItsTouchesBack) {
     game.tap(145, 68.5f);
@@ -134,6 +154,13 @@ TEST_F(MainMenu, MusicOffLastsIntoTheNextMenuSceneButNotTheNextRun) {
     EXPECT_TRUE(game.sounds().empty());
     stage::Node* on = buttons()->getChildren().at(2);
     EXPECT_FALSE(on->isVisible());
+
+    // The switch is not saved: the next run starts with music and sounds on.
+    game.relaunch();
+    EXPECT_TRUE(isMusic);
+    EXPECT_TRUE(isSound);
+    EXPECT_TRUE(buttons()->getChildren().at(2)->isVisible());
+    EXPECT_TRUE(played("music music_game_bg_2.mp3"));
 }
 
 TEST_F(MainMenu, StartPlaysAClickAndKeepsTheMenuUntilTheChapterSelectExists) {

@@ -93,6 +93,19 @@ TEST_F(Sound, StoppingTheMusicWorksWhateverTheSwitches) {
     EXPECT_FALSE(stage::Audio::instance().isMusicPlaying());
 }
 
+TEST_F(Sound, CreatingTheManagerPreloadsTheMusicAndFifteenEffectsButNotTheReward) {
+    // Forget every decoded sound, then let a new manager load what it preloads.
+    stage::Audio::instance().shutdown();
+    SoundManager::purgeSharedSoundManager();
+    ASSERT_NE(SoundManager::sharedSoundManager(), nullptr);
+    EXPECT_TRUE(stage::Audio::instance().isMusicLoaded(sound_table[0]));
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_TRUE(stage::Audio::instance().isEffectLoaded(sound_table[i])) << sound_table[i];
+    EXPECT_FALSE(stage::Audio::instance().isEffectLoaded(sound_table[16]))
+        << "the reward sound is loaded on its first play";
+    EXPECT_TRUE(heard().empty()) << "preloading plays nothing";
+}
+
 TEST_F(Sound, APurgedManagerIsMadeAgain) {
     SoundManager::sharedSoundManager();
     SoundManager::purgeSharedSoundManager();
