@@ -9,7 +9,7 @@
 #include <vector>
 
 class ByteBuffer {
-public:
+  public:
     explicit ByteBuffer(int capacity);
     ByteBuffer(char* src, int offset, int length);
     virtual ~ByteBuffer();
@@ -67,7 +67,7 @@ public:
     void compact();
     void deleteBytes(int offset, int length);
 
-private:
+  private:
     char* buf;
     int position;
     int capacity;

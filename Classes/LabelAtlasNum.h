@@ -3,7 +3,7 @@
 #include "stage/atlas_label.h"
 
 class LabelAtlasNum {
-public:
+  public:
     static stage::AtlasLabel* create(int value, const char* atlas, unsigned glyphWidth,
                                      unsigned glyphHeight);
 };

@@ -3,7 +3,7 @@
 #include "stage/menu.h"
 
 class MenuItemScale {
-public:
+  public:
     // Normal picture; selected = the same picture at 1.1 kept centred; disabled picture.
     static stage::MenuItemSprite* create(const char* normal, const char* disabled,
                                          stage::MenuItem::Handler handler);
@@ -21,7 +21,7 @@ public:
         return create(frame, bind(target, method));
     }
 
-private:
+  private:
     template <class T>
     static stage::MenuItem::Handler bind(T* target, void (T::*method)(stage::Ref*)) {
         return [target, method](stage::Ref* sender) { (target->*method)(sender); };

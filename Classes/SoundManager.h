@@ -3,7 +3,7 @@
 extern const char* const sound_table[17];
 
 class SoundManager {
-public:
+  public:
     static SoundManager* sharedSoundManager();
     static void purgeSharedSoundManager();
     bool init();

@@ -7,7 +7,7 @@
 #include <string>
 
 class System {
-public:
+  public:
     static long long currentTimeMillis();
     static std::string getYearMonthDay(long long ms);
     static std::string getYearMonthDay();

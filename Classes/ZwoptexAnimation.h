@@ -5,13 +5,13 @@
 #include "stage/sprite.h"
 
 class ZwoptexAnimation {
-public:
+  public:
     virtual ~ZwoptexAnimation();
     virtual void initZwoptxAnimation(const std::string& plist);
     virtual void removeZwoptxAnimation(const std::string& plist);
     virtual stage::Sprite* getAnimFrames(const char* name);
     virtual stage::Sprite* getAniFrameWithRect(const char* name, const stage::Rect& rect);
 
-private:
+  private:
     stage::SpriteFrameCache* m_pCache = nullptr;
 };

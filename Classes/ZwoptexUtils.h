@@ -7,7 +7,7 @@
 #include "ZwoptexAnimation.h"
 
 class ZwoptexUtils {
-public:
+  public:
     static ZwoptexUtils* getInstance();
     virtual ~ZwoptexUtils();
     virtual std::string fixPlistPath(const std::string& name);
@@ -26,7 +26,7 @@ public:
     virtual void GameDaTing();
     virtual void GameJiFen(int score);
 
-private:
+  private:
     ZwoptexUtils() = default;
     ZwoptexAnimation* m_pWuPin = nullptr;
     ZwoptexAnimation* m_pAnNiu = nullptr;

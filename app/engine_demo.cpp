@@ -1,8 +1,8 @@
 #include "engine_demo.h"
-#include "engine_demo_widgets.h"
 
 #include <cstdio>
 
+#include "engine_demo_widgets.h"
 #include "stage/action.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"

@@ -178,7 +178,9 @@ TEST(DailyReward, DaySevenShowsItsDrawnAmountInsteadOfTheQuestionMark) {
     std::vector<std::string> texts;
     atlasTexts(game.node({Gamedl::kTag}), texts);
     EXPECT_EQ(texts.size(), 7u + 7u);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(":").append(std::to_string(dl_gold[6]))), 1);
+    EXPECT_EQ(
+        std::count(texts.begin(), texts.end(), std::string(":").append(std::to_string(dl_gold[6]))),
+        1);
     auto* reward = game.find<Gamedl>({Gamedl::kTag});
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(reward->getChildByTag(Gamedl::kCheckMarkTag + i)->isVisible()) << i;

@@ -25,7 +25,7 @@ namespace stage {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     virtual void startWithTarget(Node* target);
     // Advances by one step. Returns nothing; query isDone() afterwards.
     virtual void step() = 0;
@@ -35,13 +35,13 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not retained: the node owns its running actions
     int tag_ = -1;
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     // Length in steps (0 for instant actions).
     virtual int steps() const = 0;
     float getDuration() const { return float(steps()) / 60.0f; }
@@ -49,7 +49,7 @@ public:
 
 // Action with a duration; subclasses implement update(t) with t in 0..1.
 class IntervalAction : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float seconds);
     void startWithTarget(Node* target) override;
     void step() override;
@@ -61,113 +61,113 @@ public:
 
     static int stepsFor(float seconds);
 
-protected:
+  protected:
     int steps_ = 1;
     int elapsed_ = 0;
 };
 
 class InstantAction : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step() override;
     bool isDone() const override { return done_; }
     int steps() const override { return 0; }
     virtual void execute() = 0;
 
-protected:
+  protected:
     bool done_ = false;
 };
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static MoveTo* create(float seconds, Vec2 to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 start_, end_;
 };
 
 class MoveBy : public IntervalAction {
-public:
+  public:
     static MoveBy* create(float seconds, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 start_, delta_;
 };
 
 class RotateBy : public IntervalAction {
-public:
+  public:
     static RotateBy* create(float seconds, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float start_ = 0, delta_ = 0;
 };
 
 class RotateTo : public IntervalAction {
-public:
+  public:
     static RotateTo* create(float seconds, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float start_ = 0, end_ = 0;
 };
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static ScaleTo* create(float seconds, float scale);
     static ScaleTo* create(float seconds, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
 };
 
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float seconds, float scale);
     static ScaleBy* create(float seconds, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     float byX_ = 1, byY_ = 1;
 };
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     static FadeTo* create(float seconds, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     uint8_t from_ = 255, to_ = 255;
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float seconds);
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float seconds);
 };
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static DelayTime* create(float seconds);
     void update(float) override {}
 };
 
 // Runs its actions one after the other.
 class Sequence : public IntervalAction {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
@@ -178,7 +178,7 @@ public:
     void update(float) override {}
     void stop() override;
 
-protected:
+  protected:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
     bool finished_ = false;
@@ -186,7 +186,7 @@ protected:
 
 // Runs its actions together; done when the longest is.
 class Spawn : public IntervalAction {
-public:
+  public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
@@ -197,26 +197,26 @@ public:
     void update(float) override {}
     void stop() override;
 
-protected:
+  protected:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
 };
 
 // Restarts its action each time it ends; never done.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(IntervalAction* action);
     void startWithTarget(Node* target) override;
     void step() override;
     bool isDone() const override { return false; }
     void stop() override;
 
-protected:
+  protected:
     RefPtr<IntervalAction> inner_;
 };
 
 // Calls back with the node the action runs on.
 class CallFuncN : public InstantAction {
-public:
+  public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     template <class T>
     static CallFuncN* create(T* target, void (T::*method)(Node*)) {
@@ -224,34 +224,34 @@ public:
     }
     void execute() override;
 
-protected:
+  protected:
     std::function<void(Node*)> fn_;
 };
 
 class Show : public InstantAction {
-public:
+  public:
     static Show* create();
     void execute() override;
 };
 
 class Hide : public InstantAction {
-public:
+  public:
     static Hide* create();
     void execute() override;
 };
 
 class Place : public InstantAction {
-public:
+  public:
     static Place* create(Vec2 position);
     void execute() override;
 
-protected:
+  protected:
     Vec2 position_;
 };
 
 // Removes the node from its parent with clean-up.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RemoveSelf* create();
     void execute() override;
 };

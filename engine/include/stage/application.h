@@ -14,7 +14,7 @@
 namespace stage {
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
@@ -23,12 +23,12 @@ public:
 
 struct RunOptions {
     StageConfig stage;
-    int64_t maxSteps = -1;   // quit after this many steps (-1: never)
-    std::string shotPath;    // save the last frame here on quit
+    int64_t maxSteps = -1;  // quit after this many steps (-1: never)
+    std::string shotPath;   // save the last frame here on quit
 };
 
 class Application {
-public:
+  public:
     // Runs until the stage is asked to end, the window is closed or maxSteps steps ran.
     // Returns the process exit code.
     static int run(ApplicationDelegate& delegate, const RunOptions& options);

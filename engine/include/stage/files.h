@@ -8,7 +8,7 @@
 namespace stage {
 
 class Files {
-public:
+  public:
     static Files& instance();
 
     // Search path for assets: the project's assets/ folder unless set.

@@ -19,12 +19,12 @@ class Touch;
 // Something that draws a node's subtree in its own way (the ripple grid draws it into an
 // off-screen picture and then as a moving mesh). Set on a node by an action.
 class VisitEffect : public Ref {
-public:
+  public:
     virtual void visit(Node& node, RenderContext& ctx, const Transform& parentWorld) = 0;
 };
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     static Node* create();
@@ -151,7 +151,7 @@ public:
     // Every node ever made gets the next arrival number; equal z keeps this order.
     uint64_t getOrderOfArrival() const { return arrival_; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
 
@@ -185,7 +185,7 @@ protected:
     bool running_ = false;
     RefPtr<VisitEffect> effect_;
 
-private:
+  private:
     // Running actions and scheduled calls, made on first use (most nodes have neither).
     friend struct NodeRuntimeAccess;
     struct Runtime;

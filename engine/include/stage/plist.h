@@ -12,7 +12,7 @@
 namespace stage {
 
 class PlistValue {
-public:
+  public:
     enum class Kind { None, Dict, Array, String, Integer, Real, Bool, Data };
 
     Kind kind() const { return kind_; }

@@ -12,7 +12,7 @@
 namespace stage {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -23,16 +23,16 @@ public:
     Ref* autorelease();
     int referenceCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     int refCount_ = 1;
 };
 
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* object);
     // Releases every object added since the last drain (objects added while draining
     // wait for the next drain).
@@ -67,7 +67,7 @@ T* finishCreate(T* object, bool initialised) {
 // An owning handle: retains on copy, releases on destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {
         if (p_) p_->retain();
@@ -87,7 +87,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     void reset() { *this = RefPtr(); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -12,8 +12,8 @@ namespace stage {
 class Texture;
 
 struct Vertex {
-    Vec2 pos;       // world design points
-    Color4 color;   // multiplied with the texture
+    Vec2 pos;            // world design points
+    Color4 color;        // multiplied with the texture
     float u = 0, v = 0;  // texture coordinates 0..1, v = 0 at the top of the image
 };
 
@@ -31,7 +31,7 @@ struct BlendFunc {
 };
 
 class RenderContext {
-public:
+  public:
     virtual ~RenderContext() = default;
 
     // Combined opacity (0..1) and colour of the node being drawn, set by Node::visit.

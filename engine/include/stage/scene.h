@@ -8,16 +8,16 @@
 namespace stage {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;  // content size = design size, anchor ignored
 
-protected:
+  protected:
     Scene() = default;
 };
 
 class Layer : public Node, public TouchDelegate {
-public:
+  public:
     static Layer* create();
     bool init() override;  // content size = design size, anchor ignored
 
@@ -30,7 +30,7 @@ public:
 
     void onExit() override;  // unregisters from touches and keys
 
-protected:
+  protected:
     Layer() = default;
     ~Layer() override;
 
@@ -39,7 +39,7 @@ protected:
 
 // A layer filled with one colour.
 class ColorLayer : public Layer {
-public:
+  public:
     static ColorLayer* create(Color4 color);
     static ColorLayer* create(Color4 color, float width, float height);
     bool init(Color4 color, float width, float height);

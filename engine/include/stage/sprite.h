@@ -9,7 +9,7 @@
 namespace stage {
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();  // empty, no texture
     static Sprite* create(const std::string& imageFile);
     static Sprite* createWithTexture(Texture* texture);
@@ -50,7 +50,7 @@ public:
     // used by render() and by effects that draw a sprite's picture themselves.
     void quadCorners(Vertex out[4]) const;
 
-protected:
+  protected:
     Sprite();
 
     RefPtr<Texture> texture_;

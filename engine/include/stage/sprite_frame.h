@@ -10,13 +10,13 @@
 namespace stage {
 
 class SpriteFrame : public Ref {
-public:
+  public:
     // rect: in texture pixels, as stored in the sheet (unrotated size when !rotated; when
     // rotated the picture is stored turned 90° clockwise and rect.size is the original,
     // unturned size). offset: of the trimmed rectangle's centre from the original's
     // centre (y up). originalSize: the untrimmed picture size.
-    static SpriteFrame* create(Texture* texture, Rect rect, bool rotated = false,
-                               Vec2 offset = {}, Size originalSize = {});
+    static SpriteFrame* create(Texture* texture, Rect rect, bool rotated = false, Vec2 offset = {},
+                               Size originalSize = {});
     bool init(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
 
     Texture* getTexture() const { return texture_.get(); }
@@ -25,7 +25,7 @@ public:
     Vec2 getOffset() const { return offset_; }
     Size getOriginalSize() const { return originalSize_; }
 
-private:
+  private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;
@@ -35,7 +35,7 @@ private:
 
 // All loaded frames by name, across every sheet.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& instance();
     // Reads an XML property-list sheet (formats 2 and 3); the texture file is the one
     // named in its metadata, relative to the sheet. Returns false when the file cannot be

@@ -29,7 +29,7 @@ struct StageConfig {
 };
 
 class Stage {
-public:
+  public:
     static Stage& instance();
 
     // Opens the window and renderer (once). Returns false with a message on stderr.

@@ -12,7 +12,7 @@ namespace stage {
 struct NativeTexture;  // the platform's texture handle, defined in src/sdl
 
 class Texture : public Ref {
-public:
+  public:
     // Decodes PNG or JPEG bytes (as read from a file); null when they cannot be decoded.
     static Texture* createFromImageBytes(const std::vector<uint8_t>& bytes,
                                          const std::string& name = "");
@@ -29,7 +29,7 @@ public:
     // Used by the render context for off-screen targets.
     static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
 
-protected:
+  protected:
     Texture() = default;
     ~Texture() override;
 
@@ -41,7 +41,7 @@ protected:
 // Textures by file name, shared. `purgeUnused` drops the textures nobody else retains
 // (sprite frames and sprites keep theirs alive).
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
     // Loads through Files (asset search path); null (and a line on stderr) on failure.
     Texture* addImage(const std::string& file);

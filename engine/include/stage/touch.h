@@ -17,7 +17,7 @@ namespace stage {
 class Node;
 
 class Touch {
-public:
+  public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -27,13 +27,13 @@ public:
     // Used by the dispatcher.
     void setTouchInfo(int id, Vec2 location, bool starting);
 
-private:
+  private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate();
     virtual bool touchBegan(Touch*) { return false; }
     virtual void touchMoved(Touch*) {}
@@ -45,7 +45,7 @@ public:
 };
 
 class TouchDispatcher {
-public:
+  public:
     static TouchDispatcher& instance();
     // Registering again changes priority and swallowing.
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows);
