@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct EncodingCase {
     // Reads the value back from a buffer holding `bytes` and checks it.
     std::function<void(ByteBuffer&)> readBack;
 };
+
+// Shown in the test listing instead of the case's raw bytes.
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Encoding : public testing::TestWithParam<EncodingCase> {};
 
@@ -293,6 +299,10 @@ struct OverflowCase {
     std::function<void()> run;
     const char* message;
 };
+
+void PrintTo(const OverflowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Overflow : public testing::TestWithParam<OverflowCase> {};
 

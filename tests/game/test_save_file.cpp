@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,11 @@ struct OutOfRangeCase {
     int64_t stored;
     int64_t loaded;
 };
+
+// Shown in the test listing instead of the case's raw bytes.
+void PrintTo(const OutOfRangeCase& c, std::ostream* os) {
+    *os << c.field << " stored " << c.stored << " loads as " << c.loaded;
+}
 
 class OutOfRange : public SaveFile, public testing::WithParamInterface<OutOfRangeCase> {};
 
