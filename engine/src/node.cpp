@@ -305,10 +305,12 @@ void NodeRuntimeAccess::stepActions(Node& node, uint64_t step) {
     // Work on a copy: an action may stop others or start new ones while it runs.
     std::vector<Node::Runtime::RunningAction> snapshot = node.runtime_->actions;
     for (auto& running : snapshot) {
-        if (running.startedInStep >= step) continue;
         auto& list = node.runtime_->actions;
         auto isThis = [&](const auto& r) { return r.action.get() == running.action.get(); };
-        if (std::find_if(list.begin(), list.end(), isThis) == list.end()) continue;
+        // Ask the live list: an action stopped and run again earlier in this step has a
+        // new start step there and first moves in the next step.
+        auto live = std::find_if(list.begin(), list.end(), isThis);
+        if (live == list.end() || live->startedInStep >= step) continue;
         running.action->step();
         if (running.action->isDone()) {
             auto& now = node.runtime_->actions;

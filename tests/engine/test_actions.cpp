@@ -48,6 +48,23 @@ TEST_F(ActionTest, StepsForDurationsRoundToWholeStepsOfAtLeastOne) {
     }
 }
 
+TEST_F(ActionTest, AnActionRunAgainByAnEarlierActionFirstMovesInTheNextStep) {
+    MoveBy* move = MoveBy::create(1.0f, Vec2(60, 0));  // one point per step
+    move->retain();
+    // The call-back was started first, so it runs before the move in the same step.
+    node->runAction(Sequence::create({DelayTime::create(5.0f / 60), CallFuncN::create([&](Node* n) {
+                                          n->stopAction(move);
+                                          n->setPositionX(0);
+                                          n->runAction(move);
+                                      })}));
+    node->runAction(move);
+    runSteps(5);  // the move ran 5 steps, then was restarted from x = 0 in step 5
+    EXPECT_NEAR(node->getPositionX(), 0, 1e-3);
+    runSteps(1);
+    EXPECT_NEAR(node->getPositionX(), 1, 1e-3);
+    move->release();
+}
+
 TEST_F(ActionTest, IntervalActionEndsExactlyOnItsLastStep) {
     runSteps(3);
     const uint64_t k = step();
