@@ -46,6 +46,10 @@ extern int dianPic;
 extern int isKeBen;
 extern int effectNum;
 
+// Puts every variable above back to the value a new process starts with (runs once
+// while the program loads; the test harness uses it to launch the game again).
+void restoreStartValues();
+
 // The rounds whose m_lTime starts at 0: the gold rounds.
 constexpr int kGoldRoundIndices[8] = {3, 7, 13, 19, 23, 27, 32, 39};
 bool isGoldRoundIndex(int index);

@@ -60,36 +60,7 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::resetGameStateToStart() {
-    m_lgold = 500;
-    for (int& v : prop_num) v = 0;
-    for (int& v : jn_level) v = 0;
-    for (int& v : jn_xs) v = 0;
-    RoundIDMax = 0;
-    for (int& v : RoundMax) v = 0;
-    for (int& v : roundstar) v = 0;
-    for (int64_t& v : m_lTime) v = 0;
-    MaxFindNum = 0;
-    gkxiao = gkzhong = xinshou = false;
-    xinId = 0;
-    dl_year = dl_month = dl_day = 0;
-    dl_date = 1;
-    for (int& v : dl_gold) v = 0;
-    fristdl = true;
-    isMusic = isSound = true;
-    game_state = 0;
-    RoundId = roundxiao = 0;
-    game_tsgk = false;
-    round_time = wj_time = 0;
-    gameTimeMax = 0;
-    roundFindType = roundFindNum = roundFindNumMin = roundFindNumMax = 0;
-    m_iFindNum = XSFindNum = gameOverStarNum = 0;
-    for (int& v : m_iTiShiNum) v = 0;
-    for (int& v : prop_time) v = 0;
-    WuPinTiShi = -1;
-    isLeft = false;
-    dianPic = 0;
-    isKeBen = 0;
-    effectNum = 5;
+    restoreStartValues();
 }
 
 void GameHarness::launch() {
