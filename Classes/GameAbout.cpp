@@ -1,7 +1,7 @@
 #include "GameAbout.h"
 
 #include "GameMenuLayer.h"
-#include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "a2u.h"
 #include "stage/label.h"
@@ -17,12 +17,9 @@ GameAbout::~GameAbout() = default;
 
 bool GameAbout::init() {
     if (!stage::Layer::init()) return false;
-    const float w = 800, h = 480;
+    const float h = 480;
 
-    if (stage::Sprite* bg = stage::Sprite::create("bj0.jpg")) {
-        bg->setPosition(w / 2, h / 2);
-        addChild(bg, 0);
-    }
+    addScreenBackground(this, "bj0.jpg");
     struct Line {
         float y;
         const char* text;
@@ -43,15 +40,7 @@ bool GameAbout::init() {
         addChild(label, 2);
     }
 
-    stage::MenuItemSprite* back =
-        MenuItemScale::create("fh.png", "fh.png", this, &GameAbout::CloseCallback);
-    if (!back) return false;
-    back->setPosition(5, h - 5);
-    back->setAnchorPoint({0, 1});
-    stage::Menu* menu = stage::Menu::create({back});
-    menu->setPosition(0, 0);
-    addChild(menu, 1);
-    return true;
+    return addBackButton(this, h - 5, &GameAbout::CloseCallback) != nullptr;
 }
 
 void GameAbout::CloseCallback(stage::Ref*) {

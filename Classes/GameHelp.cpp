@@ -4,6 +4,7 @@
 
 #include "GameMenuLayer.h"
 #include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
 #include "stage/menu.h"
@@ -21,10 +22,7 @@ bool GameHelp::init() {
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
-    if (stage::Sprite* bg = stage::Sprite::create("bj0.jpg")) {
-        bg->setPosition(w / 2, h / 2);
-        addChild(bg, 0);
-    }
+    addScreenBackground(this, "bj0.jpg");
     stage::Sprite* caption = sheets->getMenu3AniFrames("helpzi0.png");
     stage::Sprite* picture = sheets->getMenu3AniFrames("help0.png");
     if (!caption || !picture) return false;
@@ -62,14 +60,7 @@ bool GameHelp::init() {
     arrows->addItem(right, 0, kRightTag);
     addChild(arrows, 1, kArrowMenuTag);
 
-    stage::MenuItemSprite* back =
-        MenuItemScale::create("fh.png", "fh.png", this, &GameHelp::CloseCallback);
-    if (!back) return false;
-    back->setPosition(5, h - 5);
-    back->setAnchorPoint({0, 1});
-    stage::Menu* backMenu = stage::Menu::create({back});
-    backMenu->setPosition(0, 0);
-    addChild(backMenu, 1);
+    if (!addBackButton(this, h - 5, &GameHelp::CloseCallback)) return false;
 
     m_iHelpPage = 0;
     return true;

@@ -5,7 +5,7 @@
 #include "GameMenuLayer.h"
 #include "GameState.h"
 #include "LabelAtlasNum.h"
-#include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
 #include "a2u.h"
@@ -28,24 +28,13 @@ bool Gamedl::init() {
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
-    if (stage::Sprite* bg = stage::Sprite::create("bj0.jpg")) {
-        bg->setPosition(w / 2, h / 2);
-        addChild(bg, 0);
-    }
+    addScreenBackground(this, "bj0.jpg");
     if (stage::Sprite* title = sheets->getMenu1AniFrames("dltitle.png")) {
         title->setPosition(w / 2, h);
         title->setAnchorPoint({0.5f, 1});
         addChild(title, 1);
     }
-    stage::MenuItemSprite* close =
-        MenuItemScale::create("fh.png", "fh.png", this, &Gamedl::CloseCallback);
-    if (close) {
-        close->setAnchorPoint({0, 1});
-        close->setPosition(5, h - 50);
-        stage::Menu* menu = stage::Menu::create({close});
-        menu->setPosition(0, 0);
-        addChild(menu, 1, 1);
-    }
+    addBackButton(this, h - 50, &Gamedl::CloseCallback, 1);
 
     for (int d = 1; d <= 7; ++d) {
         const int i = d - 1;

@@ -1,0 +1,23 @@
+#include "ScreenParts.h"
+
+#include "MenuItemScale.h"
+#include "stage/sprite.h"
+
+void addScreenBackground(stage::Node* screen, const char* file) {
+    if (stage::Sprite* bg = stage::Sprite::create(file)) {
+        bg->setPosition(800 / 2.0f, 480 / 2.0f);
+        screen->addChild(bg, 0);
+    }
+}
+
+stage::Menu* addBackButton(stage::Node* screen, float top, stage::MenuItem::Handler handler,
+                           int tag) {
+    stage::MenuItemSprite* back = MenuItemScale::create("fh.png", "fh.png", std::move(handler));
+    if (!back) return nullptr;
+    back->setAnchorPoint({0, 1});
+    back->setPosition(5, top);
+    stage::Menu* menu = stage::Menu::create({back});
+    menu->setPosition(0, 0);
+    screen->addChild(menu, 1, tag);
+    return menu;
+}

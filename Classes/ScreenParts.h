@@ -1,0 +1,20 @@
+#pragma once
+// Pieces that the full-screen menus share: the background picture and the back button
+// in the top-left corner.
+#include "stage/menu.h"
+#include "stage/node.h"
+
+// A picture file centred on the 800 × 480 screen at z 0 (nothing when it is missing).
+void addScreenBackground(stage::Node* screen, const char* file);
+
+// The "fh.png" scaling button with its top-left corner at (5, top), in a menu of its own
+// at (0, 0) added at z 1 with the tag. Null when the button picture is missing.
+stage::Menu* addBackButton(stage::Node* screen, float top, stage::MenuItem::Handler handler,
+                           int tag = stage::Node::kNoTag);
+
+template <class T>
+stage::Menu* addBackButton(T* screen, float top, void (T::*method)(stage::Ref*),
+                           int tag = stage::Node::kNoTag) {
+    return addBackButton(
+        screen, top, [screen, method](stage::Ref* sender) { (screen->*method)(sender); }, tag);
+}
