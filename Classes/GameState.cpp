@@ -98,3 +98,8 @@ bool isGoldRoundIndex(int index) {
         if (gold == index) return true;
     return false;
 }
+
+void gainGold(int amount) {
+    if (amount <= 0) return;
+    m_lgold = amount >= kMaxGold - m_lgold ? kMaxGold : m_lgold + amount;
+}

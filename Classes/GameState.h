@@ -50,6 +50,12 @@ extern int effectNum;
 // while the program loads; the test harness uses it to launch the game again).
 void restoreStartValues();
 
+// The most gold a player can hold; every gain stops there.
+constexpr int kMaxGold = 999999999;
+// Adds gold won (the daily reward, lamps, coins, rounds, the result), stopping at
+// kMaxGold so the game never writes a value its own loader would have to mend.
+void gainGold(int amount);
+
 // The rounds whose m_lTime starts at 0: the gold rounds.
 constexpr int kGoldRoundIndices[8] = {3, 7, 13, 19, 23, 27, 32, 39};
 bool isGoldRoundIndex(int index);

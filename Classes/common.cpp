@@ -34,7 +34,6 @@ constexpr uint32_t kPropOffset = 0x35;
 
 // The ranges every loaded value is brought into: the screens index arrays and add
 // prices with these values and trust them.
-constexpr int kMaxGold = 999999999;
 constexpr int kMaxFindRecord = 999999;
 constexpr int kMaxProps = 99;
 constexpr int kMaxSkillLevel = 5;

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "GameEvents.h"
 #include "common.h"
 #include "stage/audio.h"
 #include "stage/message_box.h"
@@ -43,6 +44,7 @@ void AutomationLog::listen() {
     common::saveListener = [this](const std::string& path, bool written) {
         write((written ? "save " : "save-failed ") + path);
     };
+    GameEvents::setListener([this](const std::string& line) { write(line); });
 }
 
 void AutomationLog::stopListening() {
@@ -51,4 +53,5 @@ void AutomationLog::stopListening() {
     stage::setMessageBoxListener({});
     stage::Stage::instance().setSceneListener({});
     common::saveListener = {};
+    GameEvents::setListener({});
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "AppDelegate.h"
+#include "GamePlay.h"
 #include "GameState.h"
 #include "System.h"
 #include "common.h"
@@ -92,6 +93,11 @@ void GameHarness::shutDown() {
     stage.startLoop();
     stage.step();
     m_delegate.reset();
+}
+
+void GameHarness::startRound(int chapter, int round) {
+    GamePlay::startRound(chapter, round);
+    step();
 }
 
 void GameHarness::step(int frames) {

@@ -37,6 +37,10 @@ class GameHarness {
     // data directory, with the clock where it is now.
     void relaunch();
 
+    // Starts round R of chapter C straight away (C 0: the challenge mode) from the menu
+    // scene, as --round does, and steps once so the play scene is running.
+    void startRound(int chapter, int round);
+
     void step(int frames = 1);
     void tap(float x, float y);  // down, one step, up, one step
     void drag(float x1, float y1, float x2, float y2, int moves);

@@ -1,0 +1,10 @@
+#include "GameTiShi.h"
+
+GameTiShi* GameTiShi::create() {
+    return stage::createObject<GameTiShi>();
+}
+GameTiShi::~GameTiShi() = default;
+bool GameTiShi::init() {
+    return stage::Layer::init();
+}
+void GameTiShi::Callback(stage::Node*) {}
