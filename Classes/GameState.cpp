@@ -103,3 +103,7 @@ void gainGold(int amount) {
     if (amount <= 0) return;
     m_lgold = amount >= kMaxGold - m_lgold ? kMaxGold : m_lgold + amount;
 }
+
+bool tutorialRunning() {
+    return xinshou && roundFindType > 0;
+}

@@ -56,6 +56,10 @@ constexpr int kMaxGold = 999999999;
 // kMaxGold so the game never writes a value its own loader would have to mend.
 void gainGold(int amount);
 
+// The first-round tutorial runs in this round: it is still to do (xinshou) and the
+// round has target slots to point at (a gold round has none, and would wait forever).
+bool tutorialRunning();
+
 // The rounds whose m_lTime starts at 0: the gold rounds.
 constexpr int kGoldRoundIndices[8] = {3, 7, 13, 19, 23, 27, 32, 39};
 bool isGoldRoundIndex(int index);
