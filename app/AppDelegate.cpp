@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "GameMenu.h"
+#include "GamePlay.h"
 #include "GameRandom.h"
 #include "set_clock_stepper.h"
 #include "stage/audio.h"
@@ -25,6 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A clock set from outside (tests, --now) moves exactly 1/60 s per step.
     if (m_clockHook < 0) m_clockHook = stage.addStepHook(SetClockStepper());
     stage.runWithScene(GameMenu::scene());
+    if (m_startRound) GamePlay::startRound(m_startRound->first, m_startRound->second);
     return true;
 }
 

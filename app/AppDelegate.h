@@ -1,6 +1,7 @@
 #pragma once
 // The game's application delegate: launch into the menu scene, pause on background.
 #include <optional>
+#include <utility>
 
 #include "stage/application.h"
 
@@ -10,6 +11,10 @@ class AppDelegate : public stage::ApplicationDelegate {
     explicit AppDelegate(std::optional<long> seed = std::nullopt);
     ~AppDelegate() override;  // shuts the audio down
 
+    // Starts this round straight after the menu scene is built (--round): the save is
+    // loaded and the daily reward granted as usual, its screen is never shown.
+    void setStartRound(int chapter, int round) { m_startRound = std::make_pair(chapter, round); }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -17,4 +22,5 @@ class AppDelegate : public stage::ApplicationDelegate {
   private:
     std::optional<long> m_seed;
     int m_clockHook = -1;
+    std::optional<std::pair<int, int>> m_startRound;
 };

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "GameEvents.h"
 #include "System.h"
+#include "item_on_screen.h"
 #include "stage/stage.h"
 
 AutomationRunner::AutomationRunner(std::vector<ScriptCommand> commands, bool quitAtEnd)
@@ -66,6 +68,14 @@ AutomationRunner::AutomationRunner(std::vector<ScriptCommand> commands, bool qui
             case K::Quit:
                 m_ops.push_back(Op{Op::Kind::Quit});
                 break;
+            case K::TapItem: {
+                Op down{Op::Kind::ItemDown};
+                down.item = c.item;
+                m_ops.push_back(down);
+                wait(1);
+                m_ops.push_back(Op{Op::Kind::ItemUp});
+                break;
+            }
         }
     }
 }
@@ -114,6 +124,21 @@ void AutomationRunner::onStep() {
                     std::fprintf(stderr, "automation: could not save the frame to %s\n",
                                  op.file.c_str());
                 }
+                break;
+            case Op::Kind::ItemDown:
+                // Dragging is the player's job: an item off the screen is not tapped.
+                m_itemPoint = itemCentreOnScreen(op.item);
+                if (m_itemPoint) {
+                    stage.queueTouchDown(*m_itemPoint);
+                } else if (itemExists(op.item)) {
+                    GameEvents::report("offscreen %d", op.item);
+                } else {
+                    GameEvents::report("noitem %d", op.item);
+                }
+                break;
+            case Op::Kind::ItemUp:
+                if (m_itemPoint) stage.queueTouchUp(*m_itemPoint);
+                m_itemPoint.reset();
                 break;
             case Op::Kind::Quit:
                 stage.end();

@@ -3,10 +3,12 @@
 // are queued for the next step, `wait N` lets N steps pass. When the script is done the
 // runner ends the stage one step later (so the last input is delivered), if asked to.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "automation_script.h"
+#include "stage/geometry.h"
 
 class AutomationRunner {
   public:
@@ -23,11 +25,12 @@ class AutomationRunner {
   private:
     // Scripts are flattened into instant operations and waits.
     struct Op {
-        enum class Kind { Wait, Down, Move, Up, Back, Clock, Shot, Quit };
+        enum class Kind { Wait, Down, Move, Up, Back, Clock, Shot, Quit, ItemDown, ItemUp };
         explicit Op(Kind k) : kind(k) {}
         Kind kind;
         float x = 0, y = 0;
         int64_t steps = 0;
+        int item = 0;
         double seconds = 0;
         std::string file;
     };
@@ -38,4 +41,6 @@ class AutomationRunner {
     bool m_endAsked = false;
     bool m_drained = false;
     int m_hook = -1;
+    // Where the last `tapitem` put the finger down; none when the item was off screen.
+    std::optional<stage::Vec2> m_itemPoint;
 };

@@ -53,6 +53,7 @@ constexpr Syntax kSyntax[] = {
     {"clock", ScriptCommand::Kind::Clock, "clock +S"},
     {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
     {"quit", ScriptCommand::Kind::Quit, "quit"},
+    {"tapitem", ScriptCommand::Kind::TapItem, "tapitem ID"},
 };
 
 }  // namespace
@@ -101,6 +102,9 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
             ok = args == 1 && w[1].size() > 1 && w[1][0] == '+' &&
                  toDouble(w[1].substr(1), cmd.seconds) && cmd.seconds >= 0 &&
                  cmd.seconds <= kMaxClockJumpSeconds;
+            break;
+        case ScriptCommand::Kind::TapItem:
+            ok = args == 1 && toCount(w[1], cmd.item);
             break;
         case ScriptCommand::Kind::Shot:
             ok = args == 1;

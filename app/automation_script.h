@@ -1,7 +1,7 @@
 #pragma once
 // The automation script: one command per line, '#' starts a comment.
 //   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | back
-//   clock +S | shot FILE | quit
+//   clock +S | shot FILE | quit | tapitem ID
 // Coordinates are design points; N counts steps; S is seconds (may have a fraction, at
 // most a hundred years).
 #include <optional>
@@ -9,11 +9,12 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Clock, Shot, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Clock, Shot, Quit, TapItem };
     Kind kind = Kind::Wait;
     int line = 0;  // 1-based line in the script
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int steps = 0;       // wait N, drag ... N
+    int item = 0;        // tapitem ID
     double seconds = 0;  // clock +S
     std::string file;    // shot FILE
 };

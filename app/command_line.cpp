@@ -10,6 +10,7 @@ namespace {
 struct Flag {
     const char* name;
     const char* valueName;  // null: the flag takes no value
+    int valueCount;         // words the value takes (joined by one space)
     const char* help;
     // Stores the value; returns false when it is not acceptable.
     std::function<bool(CommandLine&, const std::string&)> apply;
@@ -30,54 +31,77 @@ bool isLocalTime(const std::string& v) {
            d <= 31 && h <= 23 && mi <= 59 && s <= 59 && h >= 0 && mi >= 0 && s >= 0;
 }
 
+bool toInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+// "C R": a chapter 1..3 with a round 1..15, or chapter 0 (the challenge mode) with any
+// round number, which it ignores.
+bool parseRound(const std::string& v, CommandLine& c) {
+    const size_t space = v.find(' ');
+    int chapter = 0, round = 0;
+    if (space == std::string::npos || !toInt(v.substr(0, space), chapter) ||
+        !toInt(v.substr(space + 1), round))
+        return false;
+    if (chapter < 0 || chapter > 3) return false;
+    if (chapter != 0 && (round < 1 || round > 15)) return false;
+    c.round = std::make_pair(chapter, chapter == 0 ? 1 : round);
+    return true;
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"--headless", nullptr, "run without a display (offscreen video, dummy audio)",
+        {"--headless", nullptr, 0, "run without a display (offscreen video, dummy audio)",
          [](CommandLine& c, const std::string&) { return c.headless = true; }},
-        {"--frames", "N", "quit after N steps",
+        {"--frames", "N", 1, "quit after N steps",
          [](CommandLine& c, const std::string& v) {
              return toInt64(v, c.frames) && c.frames >= 0;
          }},
-        {"--shot", "FILE.png", "save the last frame as a PNG on quit",
+        {"--shot", "FILE.png", 1, "save the last frame as a PNG on quit",
          [](CommandLine& c, const std::string& v) {
              c.shotPath = v;
              return !v.empty();
          }},
-        {"--assets", "DIR", "read assets from DIR",
+        {"--assets", "DIR", 1, "read assets from DIR",
          [](CommandLine& c, const std::string& v) {
              c.assetsDir = v;
              return !v.empty();
          }},
-        {"--data-dir", "DIR", "keep saved data in DIR",
+        {"--data-dir", "DIR", 1, "keep saved data in DIR",
          [](CommandLine& c, const std::string& v) {
              c.dataDir = v;
              return !v.empty();
          }},
-        {"--seed", "N", "seed the random draws with N",
+        {"--seed", "N", 1, "seed the random draws with N",
          [](CommandLine& c, const std::string& v) {
              int64_t n = 0;
              if (!toInt64(v, n)) return false;
              c.seed = static_cast<long>(n);
              return true;
          }},
-        {"--now", "TIME", "start the wall clock at local TIME, YYYY-MM-DDTHH:MM:SS",
+        {"--now", "TIME", 1, "start the wall clock at local TIME, YYYY-MM-DDTHH:MM:SS",
          [](CommandLine& c, const std::string& v) {
              c.now = v;
              return isLocalTime(v);
          }},
-        {"--script", "FILE", "run the automation script FILE",
+        {"--script", "FILE", 1, "run the automation script FILE",
          [](CommandLine& c, const std::string& v) {
              c.scriptPath = v;
              return !v.empty();
          }},
-        {"--log", "FILE", "write one line per event (sounds, messages, scenes, saves)",
+        {"--log", "FILE", 1, "write one line per event (sounds, messages, scenes, saves)",
          [](CommandLine& c, const std::string& v) {
              c.logPath = v;
              return !v.empty();
          }},
-        {"--demo", nullptr, "run the engine demo scene instead of the game",
+        {"--round", "C R", 2,
+         "start round R of chapter C (1..3, 1..15) at once; C 0: the challenge mode",
+         [](CommandLine& c, const std::string& v) { return parseRound(v, c); }},
+        {"--demo", nullptr, 0, "run the engine demo scene instead of the game",
          [](CommandLine& c, const std::string&) { return c.demo = true; }},
-        {"--help", nullptr, "show this list",
+        {"--help", nullptr, 0, "show this list",
          [](CommandLine& c, const std::string&) { return c.help = true; }},
     };
     return table;
@@ -105,11 +129,12 @@ ParseStatus parseCommandLine(int argc, const char* const* argv, CommandLine& out
             return ParseStatus::Error;
         }
         if (flag->valueName && !inlineValue) {
-            if (i + 1 >= argc) {
+            if (i + flag->valueCount >= argc) {
                 error = arg + " needs a value (" + flag->valueName + ")";
                 return ParseStatus::Error;
             }
             value = argv[++i];
+            for (int k = 1; k < flag->valueCount; ++k) value += std::string(" ") + argv[++i];
         } else if (!flag->valueName && inlineValue) {
             error = arg + " takes no value";
             return ParseStatus::Error;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct CommandLine {
     bool headless = false;     // offscreen video, software renderer, dummy audio, no waiting
@@ -16,6 +17,9 @@ struct CommandLine {
     std::string scriptPath;    // automation script to run
     std::string logPath;       // automation event log to write
     bool demo = false;         // run the engine demo scene instead of the game
+    // Start this round straight after the menu scene is built: chapter 0..3 (0 the
+    // challenge mode, whose round is ignored), round 1..15.
+    std::optional<std::pair<int, int>> round;
     bool help = false;
 };
 

@@ -69,5 +69,6 @@ int main(int argc, char** argv) {
     if (!options.logPath.empty() && !log.open(options.logPath, error)) return fail(error);
 
     AppDelegate delegate(options.seed);
+    if (options.round) delegate.setStartRound(options.round->first, options.round->second);
     return stage::Application::run(delegate, run);
 }

@@ -43,6 +43,7 @@ TEST(AutomationScript, GoodLines) {
         {"clock +3155760000", K::Clock, 0, 0, 0, 0, 0, 3155760000.0, ""},  // 100 years
         {"shot out/menu.png", K::Shot, 0, 0, 0, 0, 0, 0, "out/menu.png"},
         {"quit\r", K::Quit, 0, 0, 0, 0, 0, 0, ""},
+        {"tapitem 917", K::TapItem, 0, 0, 0, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         std::string line = c.line;
@@ -93,6 +94,9 @@ TEST(AutomationScript, BadLinesNameWhatIsWrong) {
         {"shot", "expected 'shot FILE'"},
         {"quit 0", "expected 'quit'"},
         {"WAIT 1", "unknown command 'WAIT'"},
+        {"tapitem", "expected 'tapitem ID'"},
+        {"tapitem -3", "expected 'tapitem ID'"},
+        {"tapitem 9 1", "expected 'tapitem ID'"},
     };
     for (const Case& c : cases) {
         std::optional<ScriptCommand> cmd;
@@ -211,4 +215,37 @@ TEST(AutomationFlags, GameFlagsParseAndBadValuesAreRefused) {
         EXPECT_EQ(parseCommandLine(3, argv, c, error), ParseStatus::Error) << argv[1] << argv[2];
         EXPECT_NE(error.find(argv[1]), std::string::npos) << error;
     }
+}
+
+TEST(AutomationFlags, RoundTakesAChapterAndARound) {
+    struct Case {
+        const char* chapter;
+        const char* round;
+        bool ok;
+        int wantChapter, wantRound;
+    };
+    const Case cases[] = {
+        {"1", "2", true, 1, 2},    {"3", "15", true, 3, 15}, {"0", "7", true, 0, 1},
+        {"0", "0", true, 0, 1},    {"1", "0", false, 0, 0},  {"1", "16", false, 0, 0},
+        {"4", "1", false, 0, 0},   {"-1", "1", false, 0, 0}, {"x", "1", false, 0, 0},
+        {"2", "1.5", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"sharp-eyes", "--round", c.chapter, c.round};
+        CommandLine line;
+        std::string error;
+        const ParseStatus status = parseCommandLine(4, argv, line, error);
+        EXPECT_EQ(status == ParseStatus::Ok, c.ok) << c.chapter << " " << c.round << ": " << error;
+        if (c.ok && line.round) {
+            EXPECT_EQ(line.round->first, c.wantChapter);
+            EXPECT_EQ(line.round->second, c.wantRound);
+        } else if (!c.ok) {
+            EXPECT_NE(error.find("--round"), std::string::npos) << error;
+        }
+    }
+    const char* missing[] = {"sharp-eyes", "--round", "1"};
+    CommandLine line;
+    std::string error;
+    EXPECT_EQ(parseCommandLine(3, missing, line, error), ParseStatus::Error);
+    EXPECT_NE(error.find("needs a value (C R)"), std::string::npos) << error;
 }

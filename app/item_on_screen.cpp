@@ -1,0 +1,33 @@
+#include "item_on_screen.h"
+
+#include "GalleryLayer.h"
+#include "WuPin.h"
+#include "common.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+
+namespace {
+
+const WuPinObject* findItem(int id) {
+    for (const WuPinObject* item : common::m_vWuPin) {
+        if (item && item->m_iId == id) return item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool itemExists(int id) {
+    return findItem(id) != nullptr;
+}
+
+std::optional<stage::Vec2> itemCentreOnScreen(int id) {
+    const WuPinObject* item = findItem(id);
+    stage::Scene* scene = stage::Stage::instance().getRunningScene();
+    const stage::Node* picture = scene ? scene->getChildByTag(GalleryLayer::kTag) : nullptr;
+    if (!item || !picture) return std::nullopt;
+    const stage::Vec2 p = picture->convertToWorldSpace(item->m_pos);
+    const float width = stage::Stage::instance().getWinSize().width;
+    if (p.x < 0 || p.x >= width) return std::nullopt;
+    return p;
+}
