@@ -2,32 +2,53 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 
 namespace {
-GameEvents::Listener& listener() {
-    static GameEvents::Listener l;
-    return l;
+
+// Id 0 is the automation log's slot (setListener); addListener hands out 1, 2, ...
+std::map<int, GameEvents::Listener>& listeners() {
+    static std::map<int, GameEvents::Listener> all;
+    return all;
 }
+int nextId = 1;
+
 }  // namespace
 
 namespace GameEvents {
 
-void setListener(Listener l) {
-    listener() = std::move(l);
+int addListener(Listener listener) {
+    const int id = nextId++;
+    listeners()[id] = std::move(listener);
+    return id;
+}
+
+void removeListener(int id) {
+    listeners().erase(id);
+}
+
+void setListener(Listener listener) {
+    if (listener) {
+        listeners()[0] = std::move(listener);
+    } else {
+        listeners().erase(0);
+    }
 }
 
 bool isListening() {
-    return static_cast<bool>(listener());
+    return !listeners().empty();
 }
 
 void report(const char* format, ...) {
-    if (!listener()) return;
+    if (listeners().empty()) return;
     char line[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    listener()(line);
+    // A listener may remove itself while it hears the line.
+    const std::map<int, Listener> now = listeners();
+    for (const auto& [id, listener] : now) listener(line);
 }
 
 }  // namespace GameEvents

@@ -1,7 +1,8 @@
 #pragma once
 // What the game reports as it happens (a round built, an item placed, a find, a screen
-// opened, a purchase): one line of text per event, for the automation log and the tests.
-// Nobody listens by default, and then a report costs one test and formats nothing.
+// opened, a purchase): one line of text per event, for the automation log, the
+// self-playing mode and the tests. Nobody listens by default, and then a report costs
+// one test and formats nothing.
 #include <functional>
 #include <string>
 
@@ -9,7 +10,10 @@ namespace GameEvents {
 
 using Listener = std::function<void(const std::string& line)>;
 
-// One listener at a time; an empty function stops listening.
+// Adds a listener; the number it returns removes it again.
+int addListener(Listener listener);
+void removeListener(int id);
+// The one listener of the automation log (an empty function stops it).
 void setListener(Listener listener);
 bool isListening();
 

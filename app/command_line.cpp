@@ -5,12 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "autoplay.h"
+
 namespace {
 
 struct Flag {
     const char* name;
     const char* valueName;  // null: the flag takes no value
-    int valueCount;         // words the value takes (joined by one space)
+    int valueCount;         // words the value takes (joined by one space); -1: one, optional
     const char* help;
     // Stores the value; returns false when it is not acceptable.
     std::function<bool(CommandLine&, const std::string&)> apply;
@@ -99,6 +101,18 @@ const std::vector<Flag>& flags() {
         {"--round", "C R", 2,
          "start round R of chapter C (1..3, 1..15) at once; C 0: the challenge mode",
          [](CommandLine& c, const std::string& v) { return parseRound(v, c); }},
+        {"--autoplay", "[LEVEL]", -1,
+         "the game plays itself, at LEVEL 1 (clumsy) .. 5 (sharp), 3 when not given",
+         [](CommandLine& c, const std::string& v) {
+             int level = AutoPlayer::kDefaultLevel;
+             if (!v.empty() && (!toInt(v, level) || level < AutoPlayer::kMinLevel ||
+                                level > AutoPlayer::kMaxLevel))
+                 return false;
+             c.autoplay = level;
+             return true;
+         }},
+        {"--rounds", "N", 1, "with --autoplay: quit once N rounds have ended",
+         [](CommandLine& c, const std::string& v) { return toInt64(v, c.rounds) && c.rounds > 0; }},
         {"--demo", nullptr, 0, "run the engine demo scene instead of the game",
          [](CommandLine& c, const std::string&) { return c.demo = true; }},
         {"--help", nullptr, 0, "show this list",
@@ -128,7 +142,10 @@ ParseStatus parseCommandLine(int argc, const char* const* argv, CommandLine& out
             error = "unknown option: " + std::string(argv[i]);
             return ParseStatus::Error;
         }
-        if (flag->valueName && !inlineValue) {
+        if (flag->valueCount < 0 && !inlineValue) {
+            // An optional value: the next word when it is not a flag.
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) value = argv[++i];
+        } else if (flag->valueName && !inlineValue) {
             if (i + flag->valueCount >= argc) {
                 error = arg + " needs a value (" + flag->valueName + ")";
                 return ParseStatus::Error;

@@ -20,6 +20,8 @@ struct CommandLine {
     // Start this round straight after the menu scene is built: chapter 0..3 (0 the
     // challenge mode, whose round is ignored), round 1..15.
     std::optional<std::pair<int, int>> round;
+    std::optional<int> autoplay;  // the self-playing mode at this level (1..5)
+    int64_t rounds = 0;           // with --autoplay: quit once this many rounds ended
     bool help = false;
 };
 

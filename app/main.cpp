@@ -9,6 +9,7 @@
 #include "automation_log.h"
 #include "automation_runner.h"
 #include "automation_script.h"
+#include "autoplay.h"
 #include "command_line.h"
 #include "engine_demo.h"
 #include "stage/application.h"
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
         if (!script.error.empty()) return fail(script.error);
         runner = std::make_unique<AutomationRunner>(std::move(script.commands), options.headless);
         runner->install();
+    }
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay) {
+        // Its own choices are seeded too, so a seeded run plays the same way again.
+        player = std::make_unique<AutoPlayer>(*options.autoplay,
+                                              static_cast<uint32_t>(options.seed.value_or(1)),
+                                              static_cast<int>(options.rounds));
+        player->install();
     }
     AutomationLog log;
     if (!options.logPath.empty() && !log.open(options.logPath, error)) return fail(error);

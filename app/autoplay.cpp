@@ -1,0 +1,288 @@
+#include "autoplay.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "GalleryLayer.h"
+#include "GameAbout.h"
+#include "GameEvents.h"
+#include "GameExit.h"
+#include "GameExitMenu.h"
+#include "GameHelp.h"
+#include "GameJiNeng.h"
+#include "GameMenuLayer.h"
+#include "GameOver.h"
+#include "GamePause.h"
+#include "GameRound.h"
+#include "GameShop.h"
+#include "GameState.h"
+#include "GameUI.h"
+#include "GameXuanGuan.h"
+#include "Gamedl.h"
+#include "System.h"
+#include "autoplay_view.h"
+#include "stage/stage.h"
+
+using autoplay::pressableButton;
+using autoplay::screenOf;
+
+AutoPlayer::AutoPlayer(int level, uint32_t seed, int rounds)
+    : m_level(std::clamp(level, kMinLevel, kMaxLevel)), m_roundsWanted(rounds), m_rng(seed) {}
+
+AutoPlayer::~AutoPlayer() {
+    if (m_hook >= 0) stage::Stage::instance().removeStepHook(m_hook);
+    if (m_listener >= 0) GameEvents::removeListener(m_listener);
+}
+
+void AutoPlayer::install() {
+    if (m_hook < 0) m_hook = stage::Stage::instance().addStepHook([this] { onStep(); });
+    // The end of a round is what the result screen shows; counting it here saves reading
+    // the result's pictures.
+    if (m_listener < 0) {
+        m_listener = GameEvents::addListener([this](const std::string& line) {
+            if (line.rfind("end ", 0) == 0) ++m_roundsEnded;
+        });
+    }
+}
+
+void AutoPlayer::onStep() {
+    stage::Stage& stage = stage::Stage::instance();
+    if (m_endAsked) return;
+    if (m_wait > 0) {
+        --m_wait;
+        return;
+    }
+    if (m_ops.empty()) plan();
+    while (!m_ops.empty()) {
+        const Op op = m_ops.front();
+        m_ops.pop_front();
+        switch (op.kind) {
+            case Op::Kind::Down:
+                stage.queueTouchDown(op.p);
+                break;
+            case Op::Kind::Move:
+                stage.queueTouchMove(op.p);
+                break;
+            case Op::Kind::Up:
+                stage.queueTouchUp(op.p);
+                break;
+            case Op::Kind::Wait:
+                m_wait = op.frames - 1;
+                return;
+        }
+    }
+}
+
+// --- gestures ----------------------------------------------------------------------
+
+void AutoPlayer::idle(int frames) {
+    m_ops.push_back({Op::Kind::Wait, {}, std::max(1, frames)});
+}
+
+void AutoPlayer::tapAt(stage::Vec2 p, int waitAfter) {
+    m_ops.push_back({Op::Kind::Down, p, 0});
+    idle(1);
+    m_ops.push_back({Op::Kind::Up, p, 0});
+    idle(waitAfter);
+}
+
+void AutoPlayer::press(stage::MenuItem* item, int waitAfter) {
+    tapAt(autoplay::centreOnScreen(item), waitAfter);
+}
+
+void AutoPlayer::swipe(float fromX, float toX, float y) {
+    constexpr int kMoves = 10;
+    m_ops.push_back({Op::Kind::Down, {fromX, y}, 0});
+    for (int i = 1; i <= kMoves; ++i) {
+        idle(1);
+        m_ops.push_back({Op::Kind::Move, {fromX + (toX - fromX) * i / kMoves, y}, 0});
+    }
+    idle(1);
+    m_ops.push_back({Op::Kind::Up, {toX, y}, 0});
+    idle(thinkFrames());
+}
+
+// The picture moves by the finger's last step in every frame while the finger is down:
+// steps of 20 points, one per frame, move it by about 20 points a frame.
+void AutoPlayer::dragPicture(float dx) {
+    constexpr float kStep = 20;
+    const int moves = std::clamp(int(std::abs(dx) / kStep + 0.5f), 1, 30);
+    const float dir = dx < 0 ? -1.0f : 1.0f;
+    const float startX = 400 - dir * moves * kStep / 2;
+    const float y = 240;
+    m_ops.push_back({Op::Kind::Down, {startX, y}, 0});
+    for (int i = 1; i <= moves; ++i) {
+        idle(1);
+        m_ops.push_back({Op::Kind::Move, {startX + dir * kStep * i, y}, 0});
+    }
+    idle(1);
+    m_ops.push_back({Op::Kind::Up, {startX + dir * kStep * moves, y}, 0});
+    idle(thinkFrames());
+}
+
+bool AutoPlayer::chance(double p) {
+    return std::uniform_real_distribution<double>(0, 1)(m_rng) < p;
+}
+
+int AutoPlayer::pick(int n) {
+    return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng);
+}
+
+double AutoPlayer::missChance() const {
+    static constexpr double kMiss[] = {0.25, 0.15, 0.08, 0.03, 0};
+    return kMiss[m_level - kMinLevel];
+}
+
+int AutoPlayer::thinkFrames() const {
+    static constexpr int kFrames[] = {40, 30, 20, 14, 8};
+    return kFrames[m_level - kMinLevel];
+}
+
+// --- what to do next ---------------------------------------------------------------
+
+void AutoPlayer::plan() {
+    stage::Scene* scene = autoplay::runningScene();
+    if (!scene) return idle(10);
+    if (m_roundsWanted > 0 && m_roundsEnded >= m_roundsWanted && screenOf<GameOver>(3)) {
+        stage::Stage::instance().end();
+        m_endAsked = true;
+        return;
+    }
+    if (planPopOver()) return;
+    if (planMenuScene()) return;
+    GameUI* hud = screenOf<GameUI>(GameUI::kTag);
+    GalleryLayer* picture = screenOf<GalleryLayer>(GalleryLayer::kTag);
+    if (hud && picture && game_state == 1) return planRound(hud, picture);
+    idle(10);  // a transition, a result still building, a notice sliding
+}
+
+bool AutoPlayer::planMenuScene() {
+    if (auto* reward = screenOf<Gamedl>(Gamedl::kTag)) {
+        // Let the claim animation play before closing the reward.
+        if (stage::MenuItem* close = pressableButton(reward, "fh.png")) {
+            idle(120);
+            press(close, thinkFrames());
+        } else {
+            idle(10);
+        }
+        return true;
+    }
+    if (auto* confirm = screenOf<GameExit>(GameExit::kTag)) {
+        if (stage::MenuItem* cancel = pressableButton(confirm, "quxiao.png"))
+            return press(cancel, thinkFrames()), true;
+        return idle(10), true;
+    }
+    if (stage::Node* page = autoplay::screenWithTag(GameHelp::kTag)) {
+        if (dynamic_cast<GameHelp*>(page) || dynamic_cast<GameAbout*>(page)) {
+            if (stage::MenuItem* close = pressableButton(page, "fh.png"))
+                return press(close, thinkFrames()), true;
+        }
+    }
+    if (auto* chapters = screenOf<GameXuanGuan>(GameXuanGuan::kTag)) {
+        // Now and then the challenge; otherwise the highest open chapter (the padlocks).
+        const int want = chance(0.2) ? 0 : std::clamp(RoundIDMax, 1, 3);
+        if (RoundId < want) {
+            swipe(600, 300, 240);
+        } else if (RoundId > want) {
+            swipe(200, 500, 240);
+        } else {
+            tapAt({400, 240}, 30);
+        }
+        (void)chapters;
+        return true;
+    }
+    if (screenOf<GameRound>(GameRound::kTag)) {
+        // The highest open round, sometimes an earlier one, never one whose ring shows it
+        // cooling down; a chapter without a playable round goes back.
+        const int chapter = std::clamp(RoundId, 1, 3);
+        const int open = std::clamp(RoundMax[chapter - 1], 1, 15);
+        std::vector<int> playable;
+        for (int n = 1; n <= open; ++n) {
+            const int64_t stamp = m_lTime[(chapter - 1) * 15 + n - 1];
+            const int64_t now = System::currentTimeMillis();
+            if (stamp <= 0 || (now - stamp) / 1000 >= 1200) playable.push_back(n);
+        }
+        if (playable.empty()) {
+            if (stage::MenuItem* close = pressableButton(autoplay::screenWithTag(2), "fh.png"))
+                return press(close, thinkFrames()), true;
+            return idle(60), true;
+        }
+        int n = playable.back();
+        if (playable.size() > 1 && chance(0.2)) n = playable[pick(int(playable.size()) - 1)];
+        const int i = (n - 1) / 5, j = (n - 1) % 5;
+        tapAt({132.0f * j + 130, 480.0f - 125 * i - 144}, 30);
+        return true;
+    }
+    if (auto* menu = screenOf<GameMenuLayer>(GameMenuLayer::kTag)) {
+        stage::Node* buttons = menu->getChildByTag(GameMenuLayer::kMenuTag);
+        const std::vector<stage::MenuItem*> items = autoplay::pressableButtons(buttons);
+        // The start button is the last of the menu's items.
+        if (!items.empty()) return press(items.back(), thinkFrames()), true;
+        return idle(10), true;
+    }
+    return false;
+}
+
+bool AutoPlayer::planPopOver() {
+    using autoplay::screenWithTag;
+    if (auto* skills = screenOf<GameJiNeng>(GameJiNeng::kTag)) {
+        const std::vector<stage::MenuItem*> all = autoplay::pressableButtons(skills);
+        std::vector<stage::MenuItem*> upgrades;
+        for (stage::MenuItem* b : all)
+            if (autoplay::showsFrame(b, "jsjd.png")) upgrades.push_back(b);
+        if (!upgrades.empty() && chance(0.5)) {
+            press(upgrades[pick(int(upgrades.size()))], thinkFrames());
+        }
+        if (stage::MenuItem* close = pressableButton(skills, "fh.png")) press(close, thinkFrames());
+        return true;
+    }
+    if (auto* leave = screenOf<GameExitMenu>(GameExitMenu::kTag)) {
+        const char* choice = chance(0.3) ? "queding.png" : "quxiao.png";
+        if (stage::MenuItem* b = pressableButton(leave, choice)) return press(b, 90), true;
+        return idle(10), true;
+    }
+    if (auto* shop = screenOf<GameShop>(GameShop::kTag)) {
+        std::vector<stage::MenuItem*> buys;
+        for (stage::MenuItem* b : autoplay::pressableButtons(shop))
+            if (autoplay::showsFrame(b, "p_goumaid.png")) buys.push_back(b);
+        if (!buys.empty() && chance(0.7)) press(buys[pick(int(buys.size()))], thinkFrames());
+        if (stage::MenuItem* close = pressableButton(shop, "fh.png")) press(close, thinkFrames());
+        return true;
+    }
+    if (auto* result = screenOf<GameOver>(GameOver::kTag)) {
+        // Buttons answer once the first star has landed.
+        stage::MenuItem* next = pressableButton(result, "oxygd.png");
+        stage::MenuItem* again = pressableButton(result, "ocxksd.png");
+        if (!next && !again) return idle(10), true;
+        idle(thinkFrames() * 3);
+        stage::MenuItem* choice = next ? next : again;
+        if (chance(0.08)) {
+            if (stage::MenuItem* b = pressableButton(result, "shopd.png")) choice = b;
+        } else if (chance(0.08)) {
+            if (stage::MenuItem* b = pressableButton(result, "jinengd.png")) choice = b;
+        } else if (chance(0.05)) {
+            if (stage::MenuItem* b = pressableButton(result, "fh.png")) choice = b;
+        } else if (next && chance(0.1)) {
+            if (again) choice = again;
+        }
+        press(choice, 30);
+        return true;
+    }
+    if (auto* pause = screenOf<GamePause>(GamePause::kTag)) {
+        if (chance(0.5)) {
+            std::vector<stage::MenuItem*> buys;
+            for (stage::MenuItem* b : autoplay::pressableButtons(pause))
+                if (autoplay::showsFrame(b, "p_goumaid.png")) buys.push_back(b);
+            if (!buys.empty()) press(buys[pick(int(buys.size()))], thinkFrames());
+        }
+        const char* way = chance(0.1)    ? "p_jinengd.png"
+                          : chance(0.05) ? "p_tuichud.png"
+                                         : "p_fanhuid.png";
+        if (stage::MenuItem* b = pressableButton(pause, way)) return press(b, thinkFrames()), true;
+        if (stage::MenuItem* b = pressableButton(pause, "p_fanhuid.png"))
+            return press(b, thinkFrames()), true;
+        return idle(10), true;
+    }
+    (void)screenWithTag;
+    return false;
+}

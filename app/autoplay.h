@@ -1,0 +1,77 @@
+#pragma once
+// The self-playing mode (--autoplay [LEVEL]): the game plays itself from the main menu
+// through the same input path as a person, as a player would: it reads the targets the
+// HUD shows, drags the picture to bring a matching item into view, taps it, misses now
+// and then at lower levels, uses props, goes through the chapter and round selects and
+// the result (next, again, now and then the shop or the skills), and plays on until it
+// is stopped. It looks only at what is on the screen (labels, pictures, buttons, padlocks
+// and cool-down rings); it never changes the game's state. Its own choices come from a
+// generator of its own, so a seeded game plays the same way every time.
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "stage/geometry.h"
+
+namespace stage {
+class MenuItem;
+class Node;
+}  // namespace stage
+class GameUI;
+class GalleryLayer;
+
+class AutoPlayer {
+  public:
+    static constexpr int kMinLevel = 1;
+    static constexpr int kMaxLevel = 5;
+    static constexpr int kDefaultLevel = 3;
+
+    // level 1 (clumsy, slow) .. 5 (sharp, never misses). rounds > 0: ends the run once
+    // that many rounds have ended and their results are on show.
+    AutoPlayer(int level, uint32_t seed, int rounds = 0);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void install();  // adds the step hook
+    void onStep();
+    int roundsEnded() const { return m_roundsEnded; }
+
+  private:
+    struct Op {
+        enum class Kind { Down, Move, Up, Wait };
+        Kind kind;
+        stage::Vec2 p;
+        int frames = 0;
+    };
+
+    void plan();
+    bool planMenuScene();
+    bool planPopOver();
+    void planRound(GameUI* hud, GalleryLayer* picture);
+    bool playTutorial(GameUI* hud);
+    bool useProps(GameUI* hud, GalleryLayer* picture);
+
+    // Gestures, queued as touches a finger would make.
+    void tapAt(stage::Vec2 p, int waitAfter);
+    void press(stage::MenuItem* item, int waitAfter);
+    void swipe(float fromX, float toX, float y);
+    void dragPicture(float dx);
+    void idle(int frames);
+
+    bool chance(double p);
+    int pick(int n);  // 0..n-1
+    double missChance() const;
+    int thinkFrames() const;
+
+    int m_level;
+    int m_roundsWanted;
+    int m_roundsEnded = 0;
+    int m_listener = -1;
+    int m_hook = -1;
+    int m_wait = 0;
+    bool m_endAsked = false;
+    std::deque<Op> m_ops;
+    std::mt19937 m_rng;
+};
