@@ -1,6 +1,7 @@
 #include "autoplay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "GalleryLayer.h"
@@ -40,14 +41,36 @@ void AutoPlayer::install() {
     // the result's pictures.
     if (m_listener < 0) {
         m_listener = GameEvents::addListener([this](const std::string& line) {
-            if (line.rfind("end ", 0) == 0) ++m_roundsEnded;
+            if (line.rfind("end ", 0) == 0) roundEnded();
         });
     }
+}
+
+void AutoPlayer::roundEnded() {
+    ++m_roundsEnded;
+    m_stepsSinceEnd = 0;
+    if (m_roundsEnded % kStatsEvery != 0) return;
+    long rssKb = -1;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2) rssKb = resident * 4;
+        std::fclose(f);
+    }
+    std::printf("autoplay: rounds %d nodes %zu rss_kb %ld\n", m_roundsEnded,
+                stage::Node::liveCount(), rssKb);
+    std::fflush(stdout);
 }
 
 void AutoPlayer::onStep() {
     stage::Stage& stage = stage::Stage::instance();
     if (m_endAsked) return;
+    if (++m_stepsSinceEnd > kStuckSteps) {
+        std::fprintf(stderr, "autoplay: no round ended in %d steps\n", kStuckSteps);
+        m_stuck = true;
+        m_endAsked = true;
+        stage.end();
+        return;
+    }
     if (m_wait > 0) {
         --m_wait;
         return;

@@ -34,9 +34,16 @@ class AutoPlayer {
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
+    // Steps without a round ending after which the run counts as stuck and ends.
+    static constexpr int kStuckSteps = 40000;
+    // Every this many rounds a line with the node count and the resident memory goes to
+    // the standard output ("autoplay: rounds N nodes M rss_kb K"), for soak runs.
+    static constexpr int kStatsEvery = 50;
+
     void install();  // adds the step hook
     void onStep();
     int roundsEnded() const { return m_roundsEnded; }
+    bool stuck() const { return m_stuck; }
 
   private:
     struct Op {
@@ -65,6 +72,8 @@ class AutoPlayer {
     double missChance() const;
     int thinkFrames() const;
 
+    void roundEnded();
+
     int m_level;
     int m_roundsWanted;
     int m_roundsEnded = 0;
@@ -72,6 +81,11 @@ class AutoPlayer {
     int m_hook = -1;
     int m_wait = 0;
     bool m_endAsked = false;
+    bool m_stuck = false;
+    int m_stepsSinceEnd = 0;
+    // In the challenge, which never runs out of targets, a player tires after so many finds.
+    const GameUI* m_roundHud = nullptr;
+    int m_tapsThisRound = 0;
     std::deque<Op> m_ops;
     std::mt19937 m_rng;
 };

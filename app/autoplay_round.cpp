@@ -200,7 +200,14 @@ bool AutoPlayer::useProps(GameUI* hud, GalleryLayer* picture) {
 }
 
 void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
+    if (hud != m_roundHud) {
+        m_roundHud = hud;
+        m_tapsThisRound = 0;
+    }
     if (playTutorial(hud)) return;
+    constexpr int kChallengeTaps = 60;
+    if (hud->getChildByTag(GameUI::kChallengeCountTag) && m_tapsThisRound >= kChallengeTaps)
+        return idle(60);  // tired: let the challenge's clock run out
     if (useProps(hud, picture)) return;
 
     std::vector<stage::Rect> books;
@@ -226,6 +233,7 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
         const Seen* nearest = *std::min_element(onView.begin(), onView.end(), [](auto* a, auto* b) {
             return std::abs(a->centre.x - 400) < std::abs(b->centre.x - 400);
         });
+        ++m_tapsThisRound;
         return tapAt(clearPoint(*nearest, seen), targets.empty() ? 4 : 50);
     }
     if (!good.empty()) {

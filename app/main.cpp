@@ -79,5 +79,7 @@ int main(int argc, char** argv) {
 
     AppDelegate delegate(options.seed);
     if (options.round) delegate.setStartRound(options.round->first, options.round->second);
-    return stage::Application::run(delegate, run);
+    const int status = stage::Application::run(delegate, run);
+    if (player && player->stuck()) return 3;
+    return status;
 }

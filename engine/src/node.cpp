@@ -18,11 +18,19 @@ uint64_t nextArrival() {
     static uint64_t counter = 0;
     return ++counter;
 }
+size_t liveNodes = 0;
 }  // namespace
 
-Node::Node() : arrival_(nextArrival()) {}
+size_t Node::liveCount() {
+    return liveNodes;
+}
+
+Node::Node() : arrival_(nextArrival()) {
+    ++liveNodes;
+}
 
 Node::~Node() {
+    --liveNodes;
     if (runtime_) {
         for (auto& running : runtime_->actions) running.action->stop();
         delete runtime_;

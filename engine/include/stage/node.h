@@ -148,6 +148,9 @@ class Node : public Ref {
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
 
+    // How many nodes exist now, on the stage or not (a soak run watches it stay flat).
+    static size_t liveCount();
+
     // Every node ever made gets the next arrival number; equal z keeps this order.
     uint64_t getOrderOfArrival() const { return arrival_; }
 
