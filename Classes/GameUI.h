@@ -3,11 +3,14 @@
 // round or challenge numbers, gold, the four prop buttons with counts and cool-down
 // covers, shop and pause buttons, the last-ten-seconds glow, the tutorial overlay. Its
 // frame runs the round: targets, announcements, clock, victory and time-over.
+#include <string>
+
 #include "stage/menu.h"
 #include "stage/scene.h"
 
 namespace stage {
 class Label;
+class MenuItem;
 class Sprite;
 }  // namespace stage
 
@@ -40,6 +43,37 @@ class GameUI : public stage::Layer {
     void tishiCallback(stage::Node* node);
 
   private:
+    // Building (GameUI.cpp).
+    void addPropButtons(float w);
+    void addTargetSlots(float h);
+    void addRoundNumbers(float h);
+    void addTutorialOverlay(float w);
+    // Writes a drawn target into slot s (and reports it); an emptied slot loses its labels.
+    void applyTarget(int slot, int count);
+    void removeSlotLabels(int slot);
+    stage::MenuItem* propButton(int prop) const;
+    // The shown name of a category; empty for none.
+    static std::string targetName(int category);
+
+    // Props (GameUIProps.cpp).
+    void useProp(int prop, stage::MenuItem* button);
+    void consumeProp(int prop, stage::MenuItem* button);
+    void clearTextbooks();
+    void showBubble();
+    void searchWithMagnifier();
+
+    // The frame (GameUIFrame.cpp). Each step returns nothing; the targets' step tells
+    // whether the round was won (the frame ends with it).
+    bool updateTargets();
+    void pulseMagnifier();
+    void completionReward();
+    void victory();
+    void timeOver();
+    void updateWarning();
+    void updateClock();
+    void updateTimeBar();
+    void updateProps();
+
     stage::Label* m_pTargetName[3] = {};
     stage::Sprite* m_pPropCover[4] = {};
     stage::Sprite* m_pTimeBar = nullptr;
@@ -50,4 +84,5 @@ class GameUI : public stage::Layer {
     int m_iTickCount = 0;
     bool m_bBlinkBig = false;
     int m_iBlinkCount = 0;
+    int m_iRunningFrames = 0;  // frames run with the round going, for the clock report
 };
