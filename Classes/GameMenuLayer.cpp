@@ -5,6 +5,7 @@
 #include "GameHelp.h"
 #include "GameRandom.h"
 #include "GameState.h"
+#include "GameXuanGuan.h"
 #include "Gamedl.h"
 #include "SoundManager.h"
 #include "System.h"
@@ -178,7 +179,7 @@ void GameMenuLayer::up(float) {
 }
 
 stage::Layer* GameMenuLayer::createChapterSelect() {
-    return nullptr;
+    return GameXuanGuan::create();
 }
 
 void GameMenuLayer::gogoCallback(stage::Ref*) {

@@ -32,8 +32,7 @@ class GameMenuLayer : public stage::Layer {
     void musicon(stage::Ref* sender);
     void musicoff(stage::Ref* sender);
 
-    // The screen the start button leads to. The chapter select comes later; until then
-    // this gives nothing and the start button keeps the menu.
+    // The screen the start button leads to: the chapter select.
     static stage::Layer* createChapterSelect();
 
   private:

@@ -1,6 +1,34 @@
 #include "GameRound.h"
 
-#include "stage/ref.h"
+#include <cstdio>
+
+#include "GameEvents.h"
+#include "GamePlay.h"
+#include "GameState.h"
+#include "GameXuanGuan.h"
+#include "LabelAtlasNum.h"
+#include "ScreenParts.h"
+#include "SoundManager.h"
+#include "System.h"
+#include "ZwoptexUtils.h"
+#include "stage/atlas_label.h"
+#include "stage/radial_progress.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/touch.h"
+
+namespace {
+
+constexpr float kScreenW = 800, kScreenH = 480;
+
+// The card grid: column j, row i (top row first) start at (132 j, 125 i) from the top left.
+constexpr float kColumnStep = 132, kRowStep = 125;
+
+bool isOpen(int round) {
+    return RoundMax[RoundId - 1] >= round;
+}
+
+}  // namespace
 
 GameRound* GameRound::create() {
     return stage::createObject<GameRound>();
@@ -8,6 +36,140 @@ GameRound* GameRound::create() {
 
 GameRound::~GameRound() = default;
 
+int GameRound::index(int round) {
+    return (RoundId - 1) * 15 + round - 1;
+}
+
 bool GameRound::init() {
-    return stage::Layer::init();
+    if (!stage::Layer::init()) return false;
+    const float h = kScreenH;
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+
+    addScreenBackground(this, "roundbg.jpg");
+    if (!addBackButton(this, h - 5, &GameRound::CloseCallback)) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "rp%d.png", RoundId);
+    if (stage::Sprite* title = sheets->getMenuAniFrames(name)) {
+        title->setAnchorPoint({0.5f, 1});
+        title->setPosition(kScreenW / 2, h);
+        addChild(title, 1);
+    }
+
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
+            const int n = kColumns * i + j + 1;
+            const float x0 = kColumnStep * j, y0 = kRowStep * i;
+            const bool open = isOpen(n);
+            const bool gold = isGoldRoundIndex(index(n));
+
+            if (!open) {
+                if (stage::Sprite* padlock = sheets->getMenuAniFrames("rsuo.png")) {
+                    padlock->setAnchorPoint({0, 1});
+                    padlock->setPosition(x0 + 90, h - (y0 + 95));
+                    addChild(padlock, 2);
+                }
+            } else {
+                if (gold) {
+                    if (stage::Sprite* disc = sheets->getMenu1AniFrames("rload.png")) {
+                        stage::RadialProgress* ring = stage::RadialProgress::create(disc);
+                        ring->setAnchorPoint({0.5f, 0.5f});
+                        ring->setPercentage(100);
+                        ring->setPosition(x0 + 129, h - (y0 + 135));
+                        addChild(ring, 2);
+                        m_pProgress[index(n)] = ring;
+                        m_fPercent[index(n)] = 100;
+                    }
+                }
+                if (stage::AtlasLabel* number = LabelAtlasNum::create(n, "numgk.png", 56, 66)) {
+                    number->setAnchorPoint({0.5f, 0.5f});
+                    number->setPosition(x0 + 130, h - (y0 + 130));
+                    addChild(number, 2);
+                }
+            }
+            const int stars = open ? roundstar[index(n)] : 0;
+            for (int k = 0; k < 3; ++k) {
+                if (stage::Sprite* mark =
+                        sheets->getJiNengAniFrames(k < stars ? "rhx.png" : "rx.png")) {
+                    mark->setAnchorPoint({0, 1});
+                    mark->setPosition(x0 + 70 + 40 * k, h - (y0 + 155));
+                    addChild(mark, 2);
+                }
+            }
+            const char* cardFile = !open ? "02.png" : gold ? "03.png" : "01.png";
+            if (stage::Sprite* card = stage::Sprite::create(cardFile)) {
+                card->setAnchorPoint({0, 1});
+                card->setPosition(x0 + 80, h - (y0 + 85));
+                addChild(card, 1, kCardTagBase + n);
+            }
+        }
+    }
+    return true;
+}
+
+void GameRound::onEnter() {
+    stage::Layer::onEnter();
+    stage::TouchDispatcher::instance().addTargetedDelegate(this, 1, false);
+    GameEvents::report("screen rounds %d", RoundId);
+}
+
+float GameRound::coolDownPercentage(int64_t stamp, int64_t now) {
+    if (stamp == 0) return 0;
+    const int64_t seconds = (now - stamp) / 1000;
+    if (seconds >= kCoolDownSeconds) return 0;
+    return static_cast<float>(100 - seconds / 12);
+}
+
+void GameRound::draw() {
+    const int64_t now = System::currentTimeMillis();
+    for (int n = 1; n <= kRows * kColumns; ++n) {
+        stage::RadialProgress* ring = m_pProgress[index(n)];
+        const int64_t stamp = m_lTime[index(n)];
+        if (!ring || stamp == -1) continue;
+        m_fPercent[index(n)] = coolDownPercentage(stamp, now);
+        ring->setPercentage(m_fPercent[index(n)]);
+    }
+}
+
+float GameRound::percentage(int round) const {
+    return m_fPercent[index(round)];
+}
+
+stage::RadialProgress* GameRound::progress(int round) const {
+    return m_pProgress[index(round)];
+}
+
+int GameRound::roundAt(stage::Vec2 location) const {
+    const stage::Vec2 p = convertToNodeSpace(location);
+    for (int n = 1; n <= kRows * kColumns; ++n) {
+        const stage::Node* card = getChildByTag(kCardTagBase + n);
+        if (!card) continue;
+        const stage::Rect box = card->getBoundingBox();
+        if (p.x > box.minX() && p.x < box.maxX() && p.y > box.minY() && p.y < box.maxY()) return n;
+    }
+    return 0;
+}
+
+bool GameRound::touchBegan(stage::Touch*) {
+    return true;
+}
+
+void GameRound::touchMoved(stage::Touch*) {}
+
+void GameRound::touchEnded(stage::Touch* touch) {
+    const int n = roundAt(touch->getLocation());
+    if (n == 0 || !isOpen(n) || m_fPercent[index(n)] > 0) return;
+    SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
+    roundxiao = n;
+    stage::Stage::instance().replaceScene(GamePlay::scene());
+}
+
+void GameRound::CloseCallback(stage::Ref*) {
+    SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
+    stage::Scene* scene = stage::Stage::instance().getRunningScene();
+    retain();  // the close button's menu is ours and still on the call stack
+    autorelease();
+    scene->removeChildByTag(kTag, true);
+    if (GameXuanGuan* chapters = GameXuanGuan::create()) {
+        scene->addChild(chapters, 0, GameXuanGuan::kTag);
+    }
 }

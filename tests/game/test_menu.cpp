@@ -9,6 +9,7 @@
 #include "GameMenu.h"
 #include "GameMenuLayer.h"
 #include "GameState.h"
+#include "GameXuanGuan.h"
 #include "Gamedl.h"
 #include "game_harness.h"
 #include "stage/action.h"
@@ -163,10 +164,11 @@ TEST_F(MainMenu, MusicOffLastsIntoTheNextMenuSceneButNotTheNextRun) {
     EXPECT_TRUE(played("music music_game_bg_2.mp3"));
 }
 
-TEST_F(MainMenu, StartPlaysAClickAndKeepsTheMenuUntilTheChapterSelectExists) {
+TEST_F(MainMenu, StartPlaysAClickAndOpensTheChapterSelectInsteadOfTheMenu) {
     game.tap(396.5f, 112);
     EXPECT_TRUE(played("sound click.ogg"));
-    EXPECT_NE(game.node({GameMenuLayer::kTag}), nullptr);
+    EXPECT_EQ(game.node({GameMenuLayer::kTag}), nullptr);
+    EXPECT_NE(game.find<GameXuanGuan>({GameXuanGuan::kTag}), nullptr);
 }
 
 TEST_F(MainMenu, AboutShowsItsLinesAndCloses) {

@@ -145,10 +145,11 @@ EFFECTS = {
         "particle_star.png", 30, 0.12, 0.6, 0.2, 90, 180, 90, 30, gravity=(0, -80),
         source_var=(8, 8), size=16, size_var=6, end_size=2, rot_end=200,
         start=(1.0, 0.9, 0.4, 1.0), start_var=(0, 0.1, 0.2, 0), finish=(1.0, 0.6, 0.1, 0.0)),
-    # one small firework (the unlock screen adds one every frame)
+    # one small firework (the unlock screen adds one every frame for 3 s): small sparks, as
+    # the software renderer pays for every pixel of the sixty or so bursts alive at once
     "yanhuanbaozha.plist": effect(
-        "particle_glow.png", 40, 0.06, 0.9, 0.2, 90, 180, 150, 25, gravity=(0, -110),
-        size=18, size_var=6, end_size=4,
+        "particle_dot.png", 30, 0.06, 0.8, 0.15, 90, 180, 150, 20, gravity=(0, -110),
+        size=7, size_var=2, end_size=2,
         start=(0.8, 0.7, 0.6, 1.0), start_var=(0.2, 0.3, 0.4, 0), finish=(1.0, 0.9, 0.5, 0.0)),
     # short burst of gold as the daily reward is claimed
     "lingqu.plist": effect(
