@@ -62,8 +62,8 @@ class GameUI : public stage::Layer {
     void showBubble();
     void searchWithMagnifier();
 
-    // The frame (GameUIFrame.cpp). Each step returns nothing; the targets' step tells
-    // whether the round was won (the frame ends with it).
+    // The frame's steps (GameUIFrame.cpp). updateTargets() is true when the round was
+    // won, which ends the frame.
     bool updateTargets();
     void pulseMagnifier();
     void completionReward();
