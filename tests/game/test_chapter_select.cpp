@@ -1,0 +1,232 @@
+// The chapter select: five cards, padlocks, swipes that slide the row by one card, taps on the
+// centred card, and the way back to the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameEvents.h"
+#include "GameMenuLayer.h"
+#include "GameRound.h"
+#include "GameState.h"
+#include "GameXuanGuan.h"
+#include "Gamedl.h"
+#include "System.h"
+#include "game_harness.h"
+#include "stage/menu.h"
+#include "stage/stage.h"
+
+namespace {
+
+constexpr float kCentreY = 240;
+
+// A second launch on the same day (no reward screen), then the start button.
+class ChapterSelect : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_listener =
+            GameEvents::addListener([this](const std::string& line) { events.push_back(line); });
+        game.step(2);
+        game.relaunch();
+        game.step(2);
+        ASSERT_EQ(game.node({Gamedl::kTag}), nullptr);
+    }
+    void TearDown() override { GameEvents::removeListener(m_listener); }
+
+    GameXuanGuan* open() {
+        game.tap(396.5f, 112);  // start
+        game.clearSounds();
+        return screen();
+    }
+    GameXuanGuan* screen() { return game.find<GameXuanGuan>({GameXuanGuan::kTag}); }
+    int clicks() {
+        const auto s = game.sounds();
+        return int(std::count(s.begin(), s.end(), "sound click.ogg"));
+    }
+    // A swipe of `dx` points across the centre, released at the end of the move.
+    void swipe(float dx) { game.drag(400, kCentreY, 400 + dx, kCentreY, 5); }
+    void slideTo(int card) {
+        while (RoundId != card) {
+            swipe(RoundId < card ? -200 : 200);
+            game.step(20);
+        }
+    }
+
+    GameHarness game;
+    std::vector<std::string> events;
+
+  private:
+    int m_listener = 0;
+};
+
+}  // namespace
+
+TEST_F(ChapterSelect, FreshGameCentresChapterOneWithPadlocksOnTheLockedCards) {
+    GameXuanGuan* chapters = open();
+    ASSERT_NE(chapters, nullptr);
+    EXPECT_EQ(game.node({GameMenuLayer::kTag}), nullptr);
+    EXPECT_EQ(RoundId, 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "screen chapters"), events.end());
+    for (int i = 0; i < GameXuanGuan::kCardCount; ++i) {
+        stage::Node* card = chapters->card(i);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getPosition(), stage::Vec2(400.0f * i, kCentreY)) << i;
+        EXPECT_FLOAT_EQ(card->getScale(), i == 1 ? 1.0f : 0.75f) << i;
+        EXPECT_EQ(card->getChildByTag(GameXuanGuan::kPadlockTag) != nullptr, i > 1) << i;
+    }
+}
+
+TEST_F(ChapterSelect, PadlocksFollowTheHighestOpenChapter) {
+    for (int highest : {2, 4}) {
+        RoundIDMax = highest;
+        GameXuanGuan* chapters = GameXuanGuan::create();
+        ASSERT_TRUE(chapters);
+        for (int i = 0; i < GameXuanGuan::kCardCount; ++i) {
+            EXPECT_EQ(chapters->card(i)->getChildByTag(GameXuanGuan::kPadlockTag) != nullptr,
+                      i > highest)
+                << "highest " << highest << ", card " << i;
+        }
+    }
+}
+
+TEST_F(ChapterSelect, ADragOfFiftyPointsIsATapAndFiftyOneASwipe) {
+    open();
+    swipe(50);  // released on the centred card: enters chapter 1
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(game.find<GameRound>({GameRound::kTag}), nullptr);
+    EXPECT_EQ(RoundId, 1);
+    EXPECT_EQ(roundxiao, 1);
+    EXPECT_EQ(clicks(), 1);
+
+    game.find<GameRound>({GameRound::kTag})->CloseCallback(nullptr);
+    game.step();
+    ASSERT_NE(screen(), nullptr);
+    swipe(-50);
+    EXPECT_NE(game.find<GameRound>({GameRound::kTag}), nullptr) << "a tap";
+
+    game.find<GameRound>({GameRound::kTag})->CloseCallback(nullptr);
+    game.step();
+    for (float dx : {51.0f, -51.0f}) {
+        swipe(dx);
+        ASSERT_NE(screen(), nullptr) << dx;
+        EXPECT_TRUE(screen()->isSliding()) << dx;
+        game.step(20);
+    }
+    EXPECT_EQ(RoundId, 1);  // over to card 0 and back
+}
+
+TEST_F(ChapterSelect, ASlideTakesTwentyFramesAndSwapsTheScales) {
+    GameXuanGuan* chapters = open();
+    swipe(-200);  // the first slide frame runs in the step of the release
+    for (int frame = 2; frame <= 19; ++frame) {
+        game.step();
+        ASSERT_TRUE(chapters->isSliding()) << frame;
+        ASSERT_EQ(RoundId, 1) << frame;
+    }
+    EXPECT_FLOAT_EQ(chapters->card(1)->getPositionX(), 400 - 19 * 20);
+    EXPECT_FLOAT_EQ(chapters->card(1)->getScale(), 1 - 19 * 0.0125f);
+    EXPECT_FLOAT_EQ(chapters->card(2)->getScale(), 0.75f + 19 * 0.0125f);
+    game.step();  // frame 20
+    EXPECT_FALSE(chapters->isSliding());
+    EXPECT_EQ(RoundId, 2);
+    for (int i = 0; i < GameXuanGuan::kCardCount; ++i) {
+        EXPECT_FLOAT_EQ(chapters->card(i)->getPositionX(), 400.0f * (i - 1)) << i;
+        EXPECT_FLOAT_EQ(chapters->card(i)->getScaleX(), i == 2 ? 1.0f : 0.75f) << i;
+        EXPECT_FLOAT_EQ(chapters->card(i)->getScaleY(), i == 2 ? 1.0f : 0.75f) << i;
+    }
+    game.step(5);
+    EXPECT_FLOAT_EQ(chapters->card(2)->getPositionX(), 400);  // the row stays put
+}
+
+TEST_F(ChapterSelect, TouchesDuringASlideAreIgnored) {
+    GameXuanGuan* chapters = open();
+    swipe(200);  // toward card 0
+    game.step(3);
+    game.tap(400, kCentreY);
+    swipe(-200);
+    swipe(200);
+    game.step(20);
+    EXPECT_FALSE(chapters->isSliding());
+    EXPECT_EQ(RoundId, 0);
+    EXPECT_FLOAT_EQ(chapters->card(0)->getPositionX(), 400);
+    EXPECT_EQ(screen(), chapters);
+    EXPECT_EQ(clicks(), 0);
+}
+
+TEST_F(ChapterSelect, NoSlideBeyondTheEndCards) {
+    RoundIDMax = 4;
+    GameXuanGuan* chapters = open();
+    slideTo(0);
+    swipe(200);
+    EXPECT_FALSE(chapters->isSliding());
+    slideTo(4);
+    swipe(-200);
+    EXPECT_FALSE(chapters->isSliding());
+    EXPECT_FLOAT_EQ(chapters->card(4)->getPositionX(), 400);
+}
+
+TEST_F(ChapterSelect, LockedChaptersAndTheLastCardNeverOpen) {
+    struct Case {
+        int highest, card;
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 3}, Case{4, 4}}) {
+        RoundIDMax = c.highest;
+        GameXuanGuan* chapters = open();
+        ASSERT_NE(chapters, nullptr);
+        slideTo(c.card);
+        game.clearSounds();
+        game.tap(400, kCentreY);
+        EXPECT_EQ(screen(), chapters) << c.card;
+        EXPECT_EQ(game.node({GameRound::kTag}), nullptr) << c.card;
+        EXPECT_EQ(clicks(), 0) << c.card;
+        chapters->CloseCallback(nullptr);
+        game.step();
+    }
+}
+
+TEST_F(ChapterSelect, TapsOutsideTheCentredCardDoNothing) {
+    GameXuanGuan* chapters = open();
+    for (stage::Vec2 p : {stage::Vec2{219, kCentreY}, {581, kCentreY}, {400, 49}, {400, 431}}) {
+        game.tap(p.x, p.y);
+        EXPECT_EQ(screen(), chapters) << p.x << "," << p.y;
+    }
+    game.tap(221, 52);  // just inside the card's corner
+    EXPECT_NE(game.node({GameRound::kTag}), nullptr);
+}
+
+TEST_F(ChapterSelect, TheOpenChapterTwoEntersItsRoundSelect) {
+    RoundIDMax = 2;
+    open();
+    slideTo(2);
+    game.tap(400, kCentreY);
+    EXPECT_NE(game.find<GameRound>({GameRound::kTag}), nullptr);
+    EXPECT_EQ(RoundId, 2);
+    EXPECT_EQ(roundxiao, 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "screen rounds 2"), events.end());
+}
+
+TEST_F(ChapterSelect, CardZeroStartsTheChallengeMode) {
+    roundxiao = 7;
+    open();
+    slideTo(0);
+    game.tap(400, kCentreY);
+    EXPECT_EQ(clicks(), 1);
+    game.step();
+    EXPECT_EQ(game.scene()->getName(), "play");
+    EXPECT_EQ(RoundId, 0);
+}
+
+TEST_F(ChapterSelect, CloseBuildsANewMainMenuWhoseDayChangeCheckRunsAgain) {
+    GameXuanGuan* chapters = open();
+    ASSERT_NE(chapters, nullptr);
+    const int gold = m_lgold;
+    System::advanceClockMicros(int64_t(24) * 3600 * 1000000);  // past midnight
+    game.tap(30, 450);                                         // the back button
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(game.find<GameMenuLayer>({GameMenuLayer::kTag}), nullptr);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(m_lgold, gold + 50);  // day 2 of the run
+    EXPECT_TRUE(fristdl);           // its screen waits for the next menu scene
+    EXPECT_EQ(game.node({Gamedl::kTag}), nullptr);
+}
