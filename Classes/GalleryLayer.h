@@ -2,6 +2,7 @@
 // The picture (tag 1 of the play scene): four 580-point panels of tilted items, lamps
 // and coins, 2320 points wide, dragged sideways; taps find items, cost seconds on wrong
 // ones, collect lamps and coins, and run the first round's tutorial steps.
+#include "stage/geometry.h"
 #include "stage/scene.h"
 
 namespace stage {
@@ -9,14 +10,24 @@ class Sprite;
 class Touch;
 }  // namespace stage
 
+class WuPinObject;
+
+// What a collected magic lamp gives, from its roll a = (int)(100 r) and the value of
+// skill 8 (each point moves one percent from the textbook to the gold).
+enum class LampOutcome { kTextbook, kGold, kTimeGained, kTimeLost };
+LampOutcome lampOutcome(int roll, int skill8);
+const char* lampOutcomeName(LampOutcome outcome);  // "book", "gold", "time+", "time-"
+
 class GalleryLayer : public stage::Layer {
   public:
     static constexpr int kTag = 1;
     static constexpr float kWidth = 2320;
     static constexpr float kPanelWidth = 580;
+    static constexpr int kPanelCount = 4;
     static constexpr int kHintTag = 800;      // the magnifier hint's particles
     static constexpr int kGlowTagBase = 700;  // + item id: a lamp's glow
     static constexpr int kBookTagBase = 100;  // + n: the textbooks
+    static constexpr int kTapReach = 10;      // a touch ending this far from its start drags
 
     static GalleryLayer* create();
     ~GalleryLayer() override;
@@ -36,7 +47,49 @@ class GalleryLayer : public stage::Layer {
     virtual void callBack(stage::Node* node);
     virtual void keBenCallBack(stage::Node* node);
 
+    // For tests and the automation: the error mark, its frame count, the scroll step.
+    stage::Sprite* errorMark() const { return m_pErrorMark; }
+    int errorFrames() const { return m_iErrorFrames; }
+    int scrollStep() const { return m_iScrollStep; }
+    bool isDragging() const { return m_bDragging; }
+
   private:
+    // Building (GalleryLayer.cpp).
+    void fillPanel(int panel, int& nextId);
+    int chooseLayoutFile() const;
+    // Draws a kind for a slot of type t: one of the type's kinds, and for type 4, when
+    // lamps or coins may come, the roll that turns it into one. -1 when the type has no
+    // kinds (nothing is drawn then).
+    int drawKind(int slotType, bool specialsMayCome) const;
+    static int drawTilt();
+    static stage::Sprite* itemSprite(int kind);
+    void addLampGlow(const WuPinObject& item);
+    // Clamps to the picture's ends and moves the picture there.
+    void scrollTo(float x);
+
+    // Taps (GalleryLayerTap.cpp).
+    void resolveTap(stage::Vec2 p);
+    static bool isUnder(const WuPinObject& item, stage::Vec2 p);
+    // Lowers every open slot the item's kind answers; true when it answered one.
+    static bool lowerTargets(const WuPinObject& item);
+    void startCollect(int index);
+    void collectLamp(int index);
+    void collectCoin(int index);
+    void wrongTap(const WuPinObject& item, int seconds);
+    void findItem(int index);
+    void removeHint();
+    stage::Vec2 itemTop(const WuPinObject& item) const;
+    static void timeBonus(int seconds);
+    void lampReward(const WuPinObject& lamp);
+    void dropTextbook();
+    void replaceItem(WuPinObject& item);
+
+    // The tutorial's two steps in the picture (GalleryLayerTutorial.cpp).
+    void tutorialTap(stage::Vec2 p);
+    void pointAtFirstTarget();
+    void findHintedItem(stage::Vec2 p);
+    static void addMagnifierOverlay(stage::Node* hud);
+
     stage::Sprite* m_pErrorMark = nullptr;
     int m_iErrorFrames = 0;
     float m_fTouchStartX = 0;

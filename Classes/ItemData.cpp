@@ -1,5 +1,89 @@
 #include "ItemData.h"
 
-void readMasterTable(const char*, size_t) {}
+#include <cctype>
 
-void readLayout(const char*, size_t) {}
+#include "WuPin.h"
+#include "common.h"
+
+namespace {
+
+constexpr int kFirstCategoryCode = 101;
+constexpr size_t kFieldChars = 9;
+
+// The text between two separators. A longer field keeps its first nine characters, so
+// no field can overflow an int.
+class Field {
+  public:
+    void add(char c) {
+        if (length_ < kFieldChars) text_[length_++] = c;
+    }
+    void clear() { length_ = 0; }
+    // As atoi reads it: leading white space, an optional sign, digits up to the first
+    // other character; no digits read as 0.
+    int value() const {
+        size_t i = 0;
+        while (i < length_ && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+        bool negative = false;
+        if (i < length_ && (text_[i] == '-' || text_[i] == '+')) negative = text_[i++] == '-';
+        int v = 0;
+        while (i < length_ && std::isdigit(static_cast<unsigned char>(text_[i]))) {
+            v = v * 10 + (text_[i++] - '0');
+        }
+        return negative ? -v : v;
+    }
+
+  private:
+    char text_[kFieldChars] = {};
+    size_t length_ = 0;
+};
+
+}  // namespace
+
+void readMasterTable(const char* data, size_t size) {
+    size_t pos = 0;
+    int kind = 0;  // the line number is the kind, whatever the line holds
+    Field field;
+    while (pos < size) {
+        AllWuPin* record = AllWuPin::create();
+        int fieldNumber = 0;
+        field.clear();
+        // One line: up to its line feed, or to the end of the data for a last line
+        // without one.
+        for (; pos < size && data[pos] != '\n'; ++pos) {
+            if (data[pos] != ',') {
+                field.add(data[pos]);
+                continue;
+            }
+            const int v = field.value();
+            field.clear();
+            if (++fieldNumber == 1) {
+                // A slot type the game does not know lists the kind nowhere.
+                if (v >= 0 && v < kSlotTypeCount) common::m_vTypeToPic[v].push_back(kind);
+            } else {
+                const int category = v - kFirstCategoryCode;
+                if (category >= 0 && category < kCategoryCount) {
+                    record->m_vCategories.push_back(category);
+                }
+            }
+        }
+        if (pos < size) ++pos;  // past the line feed
+        appendItemKind(record);
+        ++kind;
+    }
+}
+
+void readLayout(const char* data, size_t size) {
+    int column = 0;
+    Field field;
+    for (size_t pos = 0; pos < size; ++pos) {
+        const char c = data[pos];
+        if (c == '\n') continue;
+        if (c != ',') {
+            field.add(c);
+            continue;
+        }
+        common::shuju[column].push_back(field.value());
+        column = column == 2 ? 0 : column + 1;
+        field.clear();
+    }
+}

@@ -11,3 +11,7 @@ void readMasterTable(const char* data, size_t size);
 // "shuju_%d.txt": a flat sequence of "slot type,x,y," fields (line feeds ignored),
 // appended to the three columns of common::shuju.
 void readLayout(const char* data, size_t size);
+
+// The names of the 86 categories, index = category (a data file writes index + 101).
+// Categories 6 and 60 share a name and are still two categories.
+extern const char* const kCategoryNames[86];

@@ -35,3 +35,13 @@ class WuPinObject : public stage::Node {
     float m_fWidth = 0, m_fHeight = 0;   // of the sprite first placed in the slot
     stage::Sprite* m_pSprite = nullptr;  // child of the picture layer (not retained here)
 };
+
+// The containers of common own their records: appending retains, emptying releases.
+void appendItemKind(AllWuPin* kind);       // to common::m_vAllWuPin
+void appendPlacedItem(WuPinObject* item);  // to common::m_vWuPin
+void releaseItemKinds();                   // empties common::m_vAllWuPin
+void releasePlacedItems();                 // empties common::m_vWuPin
+
+// The categories of a kind of the master table; null for a lamp, a coin or any kind the
+// table does not hold (they have no record).
+const std::vector<int>* categoriesOfKind(int kind);

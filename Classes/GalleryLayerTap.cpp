@@ -1,0 +1,297 @@
+// What a touch that ends on the picture does: a drag ends, a tap finds, punishes or
+// collects the items under it.
+#include <vector>
+
+#include "GalleryLayer.h"
+#include "GalleryLayerInternal.h"
+#include "GameEffect.h"
+#include "GameEvents.h"
+#include "GameRandom.h"
+#include "WuPin.h"
+#include "ZwoptexUtils.h"
+#include "stage/action.h"
+#include "stage/sprite.h"
+#include "stage/touch.h"
+
+using gallery::playSound;
+using gallery::skillValue;
+using gallery::winSize;
+
+namespace {
+
+constexpr float kCollectSeconds = 0.7f;
+constexpr int kGoldWrongTapFrames = 180;  // 3 s, whatever the skills
+constexpr int kLampSeconds = 10;
+constexpr int kLampGold = 10;
+
+int openSlots() {
+    return roundFindType < 3 ? roundFindType : 3;
+}
+
+}  // namespace
+
+LampOutcome lampOutcome(int roll, int skill8) {
+    if (roll <= 35 - skill8) return LampOutcome::kTextbook;
+    if (roll > 90) return LampOutcome::kTimeLost;
+    if (roll > 75) return LampOutcome::kTimeGained;
+    return LampOutcome::kGold;
+}
+
+const char* lampOutcomeName(LampOutcome outcome) {
+    switch (outcome) {
+        case LampOutcome::kTextbook:
+            return "book";
+        case LampOutcome::kGold:
+            return "gold";
+        case LampOutcome::kTimeGained:
+            return "time+";
+        case LampOutcome::kTimeLost:
+            return "time-";
+    }
+    return "";
+}
+
+void GalleryLayer::touchEnded(stage::Touch* touch) {
+    if (game_state != 1 || dianPic != -1) return;
+    const float d = m_fTouchLastX - m_fTouchStartX;
+    const bool tap = d > 0 ? d < kTapReach : -d < kTapReach;
+    m_fTouchLastX = 0;
+    m_fTouchCurX = 0;
+    m_iScrollStep = 0;
+    GameEvents::report("scroll %d", static_cast<int>(getPositionX()));
+    if (!tap) return;
+    const stage::Vec2 p = convertTouchToNodeSpace(touch);
+    if (tutorialRunning()) {
+        tutorialTap(p);
+    } else {
+        resolveTap(p);
+    }
+}
+
+bool GalleryLayer::isUnder(const WuPinObject& item, stage::Vec2 p) {
+    if (!item.m_pSprite) return false;
+    const stage::Rect box = item.m_pSprite->getBoundingBox();
+    // A collected coin stays at scale 0: nothing the player can see, nothing to tap.
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
+    return box.containsPoint(p);
+}
+
+void GalleryLayer::resolveTap(stage::Vec2 p) {
+    // Indices, not references: a tap may end a collection that changes the list's items.
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        const WuPinObject& item = *common::m_vWuPin[i];
+        if (!isUnder(item, p)) continue;
+        if (item.m_iKind == kLampKind) {
+            collectLamp(static_cast<int>(i));
+            return;
+        }
+        if (item.m_iKind == kCoinKind) {
+            collectCoin(static_cast<int>(i));
+            return;
+        }
+        if (game_tsgk) {
+            setWuPinFindRota();
+            wrongTap(item, kGoldWrongTapFrames / 60);
+            return;
+        }
+        if (lowerTargets(item)) {
+            findItem(static_cast<int>(i));
+            return;
+        }
+        // A wrong item over a right one costs its penalty and the tap goes on.
+        removeHint();
+        setWuPinFindRota();
+        wrongTap(item, 7 - skillValue(5));
+    }
+}
+
+bool GalleryLayer::lowerTargets(const WuPinObject& item) {
+    const std::vector<int>* categories = categoriesOfKind(item.m_iKind);
+    if (!categories) return false;
+    bool found = false;
+    for (int k = 0; k < openSlots(); ++k) {
+        std::vector<int>& slot = common::m_vfind[k];
+        for (int c : *categories) {
+            if (slot[1] > 0 && slot[0] == c) {
+                slot[1] -= 1;
+                found = true;
+            }
+        }
+    }
+    // The item leaves the picture once, however many slots it answered.
+    if (found) {
+        for (int c : *categories) common::m_vTypeNum[c] -= 1;
+    }
+    return found;
+}
+
+void GalleryLayer::startCollect(int index) {
+    dianPic = index;
+    common::m_vWuPin[index]->m_pSprite->runAction(stage::Sequence::create({
+        stage::Spawn::create({stage::RotateBy::create(kCollectSeconds, 360),
+                              stage::ScaleTo::create(kCollectSeconds, 0)}),
+        stage::CallFuncN::create(this, &GalleryLayer::callBack),
+    }));
+}
+
+void GalleryLayer::collectLamp(int index) {
+    const WuPinObject& lamp = *common::m_vWuPin[index];
+    setWuPinFindRota();
+    playSound("dtrue.ogg");
+    removeChildByTag(kGlowTagBase + lamp.m_iId, true);
+    startCollect(index);
+}
+
+void GalleryLayer::collectCoin(int index) {
+    const WuPinObject& coin = *common::m_vWuPin[index];
+    dianPic = index;
+    playSound("dtrue.ogg");
+    // Gone at once; the reward comes with the next action step.
+    coin.m_pSprite->runAction(stage::Sequence::create({
+        stage::ScaleTo::create(0, 0),
+        stage::CallFuncN::create(this, &GalleryLayer::callBack),
+    }));
+    m_iFindNum += 1;
+    GameEvents::report("coin %d", coin.m_iId);
+}
+
+void GalleryLayer::wrongTap(const WuPinObject& item, int seconds) {
+    if (m_pErrorMark) {
+        m_pErrorMark->setPosition(item.m_pos);
+        m_pErrorMark->setVisible(true);
+    }
+    m_iErrorFrames = 0;
+    common::m_iGameTime -= 60 * seconds;
+    const stage::Vec2 top = itemTop(item);
+    GameEffect::show(GameEffect::kTimeLost, seconds, top.x, top.y);
+    playSound("dfalse.ogg");
+    GameEvents::report("wrong %d", item.m_iId);
+}
+
+void GalleryLayer::findItem(int index) {
+    const WuPinObject& item = *common::m_vWuPin[index];
+    removeHint();
+    setWuPinFindRota();
+    startCollect(index);
+    const int seconds = 1 + skillValue(4);
+    timeBonus(seconds);
+    const stage::Vec2 top = itemTop(item);
+    GameEffect::show(GameEffect::kTimeGained, seconds, top.x, top.y);
+    playSound("dtrue.ogg");
+    if (RoundId == 0) m_iFindNum += 1;
+    GameEvents::report("found %d", item.m_iId);
+}
+
+void GalleryLayer::removeHint() {
+    removeChildByTag(kHintTag, true);
+}
+
+stage::Vec2 GalleryLayer::itemTop(const WuPinObject& item) const {
+    return {item.m_pos.x + getPositionX(), item.m_pos.y + item.m_fHeight / 2};
+}
+
+void GalleryLayer::timeBonus(int seconds) {
+    common::m_iGameTime += 60 * seconds;
+    // Checked with the clock already raised.
+    if (static_cast<float>(common::m_iGameTime + 60 * seconds) > gameTimeMax) {
+        gameTimeMax += static_cast<float>(60 * seconds);
+    }
+}
+
+// --- the end of a collection ---------------------------------------------------------
+
+void GalleryLayer::callBack(stage::Node*) {
+    const int index = dianPic;
+    if (index >= 0 && index < static_cast<int>(common::m_vWuPin.size())) {
+        WuPinObject& item = *common::m_vWuPin[index];
+        if (item.m_iKind == kLampKind) {
+            lampReward(item);
+        } else if (item.m_iKind == kCoinKind) {
+            const stage::Vec2 top = itemTop(item);
+            GameEffect::show(GameEffect::kGold, 1, top.x, top.y);
+            gainGold(1);
+            gallery::save();
+        }
+        // A gold round's coins stay where they were, invisible.
+        if (!game_tsgk) replaceItem(item);
+    }
+    dianPic = -1;
+    m_bDragging = false;
+}
+
+void GalleryLayer::lampReward(const WuPinObject& lamp) {
+    const int roll = static_cast<int>(100 * randomFraction());
+    const LampOutcome outcome = lampOutcome(roll, skillValue(8));
+    GameEvents::report("lamp %d %s", lamp.m_iId, lampOutcomeName(outcome));
+    switch (outcome) {
+        case LampOutcome::kTextbook:
+            dropTextbook();
+            break;
+        case LampOutcome::kTimeLost:
+            GameEffect::show(GameEffect::kTimeLost, kLampSeconds, 0, 0);
+            common::m_iGameTime -= 60 * kLampSeconds;
+            playSound("deng_time2.ogg");
+            break;
+        case LampOutcome::kTimeGained:
+            GameEffect::show(GameEffect::kTimeGained, kLampSeconds, 0, 0);
+            timeBonus(kLampSeconds);
+            playSound("deng_time1.ogg");
+            break;
+        case LampOutcome::kGold:
+            GameEffect::show(GameEffect::kGold, kLampGold, 0, 0);
+            gainGold(kLampGold);
+            gallery::save();
+            playSound("deng_jinbi.ogg");
+            break;
+    }
+}
+
+void GalleryLayer::dropTextbook() {
+    stage::Sprite* book = ZwoptexUtils::getInstance()->getGamePlayAniFrames("keben.png");
+    if (book) {
+        const stage::Size win = winSize();
+        // From the screen's top-left corner to its middle; it scrolls with the picture.
+        book->setPosition(-getPositionX(), win.height);
+        book->setScale(0.3f);
+        addChild(book, 2, kBookTagBase + isKeBen);
+        const float stay = static_cast<float>(10 - skillValue(6));
+        book->runAction(stage::Sequence::create({
+            stage::Spawn::create({stage::MoveBy::create(0.3f, {win.width / 2, -win.height / 2}),
+                                  stage::RotateBy::create(0.3f, 360),
+                                  stage::ScaleTo::create(0.3f, 1)}),
+            stage::DelayTime::create(0.1f),
+            stage::DelayTime::create(stay),
+            stage::FadeOut::create(1),
+            stage::CallFuncN::create(this, &GalleryLayer::keBenCallBack),
+        }));
+    }
+    isKeBen += 1;
+    playSound("deng_book.ogg");
+}
+
+void GalleryLayer::replaceItem(WuPinObject& item) {
+    // Lamps come back only in the challenge mode.
+    const int kind = drawKind(item.m_iType, RoundId == 0);
+    if (kind < 0) return;
+    if (item.m_pSprite) removeChild(item.m_pSprite, true);
+    item.m_pSprite = nullptr;
+    stage::Sprite* sprite = itemSprite(kind);
+    const int tilt = drawTilt();
+    item.m_iKind = kind;
+    if (sprite) {
+        sprite->setPosition(item.m_pos);
+        sprite->setRotation(static_cast<float>(tilt));
+        addChild(sprite, 0);  // below the items placed at the start
+        item.m_pSprite = sprite;
+    }
+    if (const std::vector<int>* categories = categoriesOfKind(kind)) {
+        for (int c : *categories) common::m_vTypeNum[c] += 1;
+    }
+    if (kind == kLampKind) addLampGlow(item);
+    GameEvents::report("replace %d %d %d", item.m_iId, kind, tilt);
+}
+
+void GalleryLayer::keBenCallBack(stage::Node* node) {
+    if (node) removeChild(node, true);
+    isKeBen -= 1;
+}

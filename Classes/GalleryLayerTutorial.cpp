@@ -1,0 +1,125 @@
+// The first round's tutorial in the picture: the first tap brings an item of target
+// slot 0 to the middle and points at it; a tap on that item finds it and leaves the
+// magnifier button as the one hole in a new overlay.
+#include <algorithm>
+#include <vector>
+
+#include "GalleryLayer.h"
+#include "GalleryLayerInternal.h"
+#include "GameEffect.h"
+#include "GameEvents.h"
+#include "GameUI.h"
+#include "WuPin.h"
+#include "ZwoptexUtils.h"
+#include "stage/action.h"
+#include "stage/particle_system.h"
+#include "stage/sprite.h"
+
+using gallery::skillValue;
+using gallery::winSize;
+
+namespace {
+
+constexpr int kOverlayZ = 4;
+constexpr float kPointerSeconds = 0.5f;
+
+// The first item, in list order, that answers target slot 0 while it is open. Lamps and
+// coins have no catalogue record and answer nothing.
+WuPinObject* firstItemOfSlot0() {
+    const std::vector<int>& slot = common::m_vfind[0];
+    if (slot[1] <= 0) return nullptr;
+    for (WuPinObject* item : common::m_vWuPin) {
+        const std::vector<int>* categories = categoriesOfKind(item->m_iKind);
+        if (categories &&
+            std::find(categories->begin(), categories->end(), slot[0]) != categories->end()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void GalleryLayer::tutorialTap(stage::Vec2 p) {
+    if (xinId == 0) {
+        pointAtFirstTarget();
+        xinId = 1;
+    } else if (xinId == 1) {
+        findHintedItem(p);
+    }
+}
+
+void GalleryLayer::pointAtFirstTarget() {
+    stage::Node* hud = gallery::hud();
+    if (hud) hud->removeChildByTag(GameUI::kTutorialOverlayTag, true);
+    WuPinObject* item = firstItemOfSlot0();
+    if (!item) return;
+
+    // The item to the middle of the screen, as far as the picture reaches.
+    const float w = winSize().width;
+    const float leftmost = static_cast<float>(static_cast<int>(w - kWidth));
+    setPositionX(std::max(std::min(w / 2 - item->m_pos.x, 0.0f), leftmost));
+    WuPinTiShi = item->m_iId;
+
+    if (stage::Node* pointer = hud ? hud->getChildByTag(GameUI::kTutorialPointerTag) : nullptr) {
+        const float x = item->m_pos.x + getPositionX();
+        pointer->setPositionX(x);
+        pointer->runAction(stage::MoveTo::create(kPointerSeconds, {x, item->m_pos.y}));
+    }
+    if (stage::ParticleSystem* glass = stage::ParticleSystem::create("fadajing.plist")) {
+        glass->setPosition(item->m_pos);
+        addChild(glass, 2, kHintTag);
+    }
+    gallery::save();
+}
+
+void GalleryLayer::findHintedItem(stage::Vec2 p) {
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        WuPinObject& item = *common::m_vWuPin[i];
+        if (item.m_iId != WuPinTiShi || !isUnder(item, p)) continue;
+
+        common::m_vfind[0][1] -= 1;
+        if (const std::vector<int>* categories = categoriesOfKind(item.m_iKind)) {
+            for (int c : *categories) common::m_vTypeNum[c] -= 1;
+        }
+        removeHint();
+        setWuPinFindRota();
+        startCollect(static_cast<int>(i));
+        const int seconds = 1 + skillValue(4);
+        timeBonus(seconds);
+        const stage::Vec2 top = itemTop(item);
+        GameEffect::show(GameEffect::kTimeGained, seconds, top.x, top.y);
+        gallery::playSound("dtrue.ogg");
+        GameEvents::report("found %d", item.m_iId);
+
+        stage::Node* hud = gallery::hud();
+        if (hud) {
+            hud->removeChildByTag(GameUI::kTutorialPointerTag, true);
+            addMagnifierOverlay(hud);
+        }
+        xinId = 2;
+        return;
+    }
+}
+
+void GalleryLayer::addMagnifierOverlay(stage::Node* hud) {
+    stage::Layer* overlay = stage::Layer::create();
+    if (!overlay) return;
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    // The screen darkened but for the hole over the magnifier button (row 0, column 2).
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (r == 0 && c == 2) continue;
+            if (stage::Sprite* shade = sheets->getJiNengAniFrames("zhedang.png")) {
+                shade->setAnchorPoint({0, 0});
+                shade->setPosition(100.0f * c, 62.0f * r);
+                overlay->addChild(shade);
+            }
+        }
+    }
+    if (stage::Sprite* text = sheets->getGamePlayAniFrames("xinzi2.png")) {
+        text->setPosition(260, 150);
+        overlay->addChild(text);
+    }
+    hud->addChild(overlay, kOverlayZ, GameUI::kTutorialOverlayTag);
+}
