@@ -23,6 +23,20 @@ inline void runEmptyPlayScene(GameHarness& game) {
     game.step();
 }
 
+// Starts round 2 of chapter 1 with the tutorial done and lets it run a few frames.
+inline void startRound(GameHarness& game) {
+    xinshou = false;
+    game.startRound(1, 2);
+    game.step(10);
+}
+
+// Lets the running round's clock run out and waits until its result (tag 3) is up.
+inline void loseRound(GameHarness& game) {
+    common::m_iGameTime = 1;
+    for (int i = 0; i < 10 && game_state != 3; ++i) game.step();
+    game.step(60);
+}
+
 // The event lines reported and the saves written while it lives.
 class Recorder {
   public:

@@ -23,9 +23,7 @@ constexpr float kResumeY = 420, kRestartY = 320, kSkillsY = 220, kLeaveY = 120;
 class Pause : public ::testing::Test {
   protected:
     void SetUp() override {
-        xinshou = false;  // the tutorial cannot be paused
-        game.startRound(1, 2);
-        game.step(10);
+        popover_test::startRound(game);  // with the tutorial done: it cannot be paused
         ASSERT_EQ(game_state, 1);
         record.events.clear();
         openPause();

@@ -2,6 +2,7 @@
 // back to whichever screen opened it.
 #include <gtest/gtest.h>
 
+#include "GameOver.h"
 #include "GameShop.h"
 #include "PropTable.h"
 #include "popover_test_support.h"
@@ -173,10 +174,8 @@ TEST(ShopInRound, ClosingResumesTheRoundWhicheverHudButtonOpenedIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness game;
-        xinshou = false;
         prop_num[0] = c.trashCans;
-        game.startRound(1, 2);
-        game.step(10);
+        popover_test::startRound(game);
         game.tap(c.x, c.y);
         ASSERT_NE(dynamic_cast<GameShop*>(game.scene()->getChildren().back()), nullptr);
         EXPECT_EQ(game_state, 2);
@@ -192,4 +191,21 @@ TEST(ShopInRound, ClosingResumesTheRoundWhicheverHudButtonOpenedIt) {
         game.step(60);
         EXPECT_LT(common::m_iGameTime, clock);
     }
+}
+
+TEST(ShopInRound, ClosingAShopOpenedFromTheResultBringsTheResultBack) {
+    GameHarness game;
+    popover_test::startRound(game);
+    popover_test::loseRound(game);
+    GameOver* result = game.find<GameOver>({GameOver::kTag});
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(game_state, 3);
+
+    game.tap(750, 315);  // the result's shop button
+    ASSERT_NE(dynamic_cast<GameShop*>(game.scene()->getChildren().back()), nullptr);
+    EXPECT_FLOAT_EQ(result->getPositionY(), -480);
+    game.tap(30, 450);
+    EXPECT_EQ(dynamic_cast<GameShop*>(game.scene()->getChildren().back()), nullptr);
+    EXPECT_FLOAT_EQ(result->getPositionY(), 0);
+    EXPECT_EQ(game_state, 3);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameJiNeng.h"
+#include "GameOver.h"
 #include "SkillTable.h"
 #include "popover_test_support.h"
 #include "stage/menu.h"
@@ -173,4 +174,20 @@ TEST_F(Skills, TheGoldNumberFollowsGoldChangedElsewhere) {
     m_lgold = 4321;
     game.step();
     EXPECT_EQ(numberText(skills->getChildByTag(GameJiNeng::kGoldTag)), "4321");
+}
+
+TEST(SkillsInRound, OpenedFromTheResultTheyCloseBackToIt) {
+    GameHarness game;
+    popover_test::startRound(game);
+    popover_test::loseRound(game);
+    GameOver* result = game.find<GameOver>({GameOver::kTag});
+    ASSERT_NE(result, nullptr);
+
+    game.tap(750, 415);  // the result's skills button
+    ASSERT_NE(game.find<GameJiNeng>({GameJiNeng::kTag}), nullptr);
+    EXPECT_FLOAT_EQ(result->getPositionY(), -480);
+    game.tap(30, 450);
+    EXPECT_EQ(game.node({GameJiNeng::kTag}), nullptr);
+    EXPECT_FLOAT_EQ(result->getPositionY(), 0);
+    EXPECT_EQ(game_state, 3);
 }
