@@ -2,9 +2,14 @@
 // each level, the full level, and closing back to the screen underneath.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "GalleryLayer.h"
 #include "GameJiNeng.h"
 #include "GameOver.h"
+#include "GamePause.h"
 #include "SkillTable.h"
+#include "WuPin.h"
 #include "popover_test_support.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"
@@ -190,4 +195,67 @@ TEST(SkillsInRound, OpenedFromTheResultTheyCloseBackToIt) {
     EXPECT_EQ(game.node({GameJiNeng::kTag}), nullptr);
     EXPECT_FLOAT_EQ(result->getPositionY(), 0);
     EXPECT_EQ(game_state, 3);
+}
+
+namespace {
+
+// An item on the screen that answers no open target and lies alone under its centre: a tap there
+// is one wrong tap.
+std::optional<stage::Vec2> loneWrongItem(GameHarness& game) {
+    stage::Node* picture = game.node({GalleryLayer::kTag});
+    for (const WuPinObject* item : common::m_vWuPin) {
+        const std::vector<int>* categories = categoriesOfKind(item->m_iKind);
+        if (!categories || !item->m_pSprite) continue;
+        bool answers = false;
+        for (int slot = 0; slot < roundFindType; ++slot) {
+            for (int c : *categories) answers |= common::m_vfind[slot][0] == c;
+        }
+        int under = 0;
+        for (const WuPinObject* other : common::m_vWuPin) {
+            under +=
+                other->m_pSprite && other->m_pSprite->getBoundingBox().containsPoint(item->m_pos);
+        }
+        const stage::Vec2 p = picture->convertToWorldSpace(item->m_pos);
+        if (!answers && under == 1 && p.x > 20 && p.x < 780 && p.y > 80 && p.y < 400) return p;
+    }
+    return std::nullopt;
+}
+
+// Frames the clock loses over one wrong tap in round 1-2, after skill 5 was raised to `level`
+// from the pause layer (0: not paused at all), beyond the two frames the tap itself lasts.
+int wrongTapCost(int level) {
+    GameHarness game;
+    popover_test::startRound(game);
+    game.step(120);  // past the first target notice
+    if (level > 0) {
+        m_lgold = 100000;
+        jn_level[5] = level - 1;
+        game.tap(770, 25);  // pause
+        game.tap(95, 220);  // skills
+        auto* skills = game.find<GameJiNeng>({GameJiNeng::kTag});
+        if (!skills) return -1;
+        for (int i = 0; i < 2; ++i) game.drag(400, 80, 400, 380, 10);
+        const int clock = common::m_iGameTime;
+        const int roundClock = round_time;
+        game.tapNode(skills->upgradeButton(5));
+        EXPECT_EQ(jn_level[5], level);
+        game.tap(30, 450);  // close
+        EXPECT_EQ(common::m_iGameTime, clock) << "the upgrade leaves the clock alone";
+        EXPECT_EQ(round_time, roundClock);
+        game.tap(95, 420);  // resume
+        EXPECT_EQ(game_state, 1);
+    }
+    const std::optional<stage::Vec2> wrong = loneWrongItem(game);
+    if (!wrong) return -1;
+    const int before = common::m_iGameTime;
+    game.tap(wrong->x, wrong->y);
+    return before - common::m_iGameTime - 2;
+}
+
+}  // namespace
+
+TEST(SkillsInRound, SkillFiveBoughtWhilePausedCutsTheNextWrongTap) {
+    EXPECT_EQ(wrongTapCost(0), 7 * 60);
+    EXPECT_EQ(wrongTapCost(1), 6 * 60);
+    EXPECT_EQ(wrongTapCost(5), 2 * 60);
 }
