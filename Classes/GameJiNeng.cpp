@@ -114,7 +114,9 @@ bool GameJiNeng::init() {
     list->setDelegate(this);
     list->setPosition(107, 33);
     addChild(list, 3, kScrollViewTag);
-    list->setContentOffsetInDuration({0, -1024}, 0.0001f);  // the top: skills 10 and 9
+    // The top, skills 10 and 9, set at once so that the list is in place before anything can draw
+    // it or tap it (a script's tap in the very next step).
+    list->setContentOffset({0, -1024});
 
     GameEvents::report("screen skills");
     return true;

@@ -139,7 +139,9 @@ bool GameShop::init() {
     list->setDelegate(this);
     list->setPosition(124, 33);
     addChild(list, 3, kScrollViewTag);
-    list->setContentOffsetInDuration({0, -135}, 0.0001f);  // rows 4, 3 and 2 in view
+    // Rows 4, 3 and 2 in view, set at once so that the list is in place before anything can draw
+    // it or tap it (a script's tap in the very next step).
+    list->setContentOffset({0, -135});
 
     GameEvents::report("screen shop");
     return true;

@@ -11,6 +11,7 @@
 #include "GameUI.h"
 #include "popover_test_support.h"
 #include "stage/menu.h"
+#include "stage/scroll_view.h"
 #include "stage/transition.h"
 
 using popover_test::numberText;
@@ -197,6 +198,10 @@ TEST_F(Pause, AnUpgradeFromThePauseLayerShowsItsGoldButKeepsTheClock) {
     m_lgold = 150;
     pressMain(kSkillsY);
     ASSERT_NE(game.find<GameJiNeng>({GameJiNeng::kTag}), nullptr);
+    // The list is at its top (skill 10) from the first frame it is drawn.
+    auto* list = game.find<stage::ScrollView>({GameJiNeng::kTag, GameJiNeng::kScrollViewTag});
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, list->minContainerOffset().y);
     EXPECT_FLOAT_EQ(pause->getPositionY(), -480);
     EXPECT_EQ(game_state, 2);
     const int clock = common::m_iGameTime;

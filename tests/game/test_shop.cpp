@@ -177,8 +177,13 @@ TEST(ShopInRound, ClosingResumesTheRoundWhicheverHudButtonOpenedIt) {
         prop_num[0] = c.trashCans;
         popover_test::startRound(game);
         game.tap(c.x, c.y);
-        ASSERT_NE(dynamic_cast<GameShop*>(game.scene()->getChildren().back()), nullptr);
+        auto* shop = dynamic_cast<GameShop*>(game.scene()->getChildren().back());
+        ASSERT_NE(shop, nullptr);
         EXPECT_EQ(game_state, 2);
+        // Rows 4, 3 and 2 from the first frame the list is drawn.
+        auto* list =
+            dynamic_cast<stage::ScrollView*>(shop->getChildByTag(GameShop::kScrollViewTag));
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, list->minContainerOffset().y);
         const int clock = common::m_iGameTime;
         game.step(60);
         EXPECT_EQ(common::m_iGameTime, clock);
