@@ -11,7 +11,10 @@
 
 #include "ByteBuffer.h"
 #include "GameState.h"
+#include "SaveStorage.h"
+#include "WuPin.h"
 #include "stage/files.h"
+#include "stage/message_box.h"
 
 namespace common {
 
@@ -23,6 +26,16 @@ std::vector<int> m_vTypeNum;
 std::vector<int> m_vTypeToPic[15];
 std::vector<int> shuju[3];
 std::vector<int> m_vfind[3];
+
+namespace {
+// The records the item containers still hold when the program ends go with them.
+struct ReleaseItemsAtExit {
+    ~ReleaseItemsAtExit() {
+        releasePlacedItems();
+        releaseItemKinds();
+    }
+} g_releaseItemsAtExit;
+}  // namespace
 
 std::function<void(const std::string& fullPath, bool written)> saveListener;
 
@@ -42,7 +55,7 @@ constexpr int kMaxDailyGold = 499;
 constexpr int kMaxYear = 9999;
 
 const char* const kBadCopySuffix = ".bad";
-const char* const kTempSuffix = ".tmp";
+const char* const kLockSuffix = ".lock";
 
 // Reads the fields of the layout in order. A field that the file does not hold in full
 // keeps the value it has (the fresh-game value); a value outside its range is brought
@@ -179,6 +192,48 @@ void rememberWrite(const std::string& path, const char* data, int length) {
     g_lastWrite.bytes.assign(data, data + length);
 }
 
+// What one run knows about its save file.
+struct SaveRun {
+    FolderLock lock;
+    bool savingOff = false;  // the file is left alone for the rest of the run
+    // Each message is shown once per run.
+    bool toldUnreadable = false;
+    bool toldLocked = false;
+    bool toldFailure = false;
+    // The newest progress while the file does not hold it (saving is off, or the last
+    // save failed): the next menu scene loads this instead of the older file.
+    bool hasUnsaved = false;
+    std::vector<char> unsaved;
+};
+SaveRun g_run;
+
+const char* const kMessageTitle = "提示";
+
+void tellOnce(bool& told, const std::string& text) {
+    if (told) return;
+    told = true;
+    stage::showMessageBox(text, kMessageTitle);
+}
+
+void keepUnsaved(const char* data, int length) {
+    g_run.hasUnsaved = true;
+    g_run.unsaved.assign(data, data + length);
+}
+
+// The state in memory as the run's newest progress, as a save would write it.
+void keepCurrentState() {
+    ByteBuffer buffer(10240);
+    writeFields(buffer);
+    keepUnsaved(buffer.getBuffer(), buffer.getPosition());
+}
+
+void readFieldsFrom(std::vector<char>& bytes, bool& mended) {
+    ByteBuffer buffer(bytes.data(), 0, static_cast<int>(bytes.size()));
+    SaveReader reader(buffer);
+    readFields(reader);
+    mended = reader.mended();
+}
+
 }  // namespace
 
 std::string getWriteableFullPath(const char* name) {
@@ -188,47 +243,16 @@ std::string getWriteableFullPath(const char* name) {
 }
 
 ByteBuffer* readSaveData(const char* name) {
-    const std::string path = getWriteableFullPath(name);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return nullptr;
-    // Read to the end rather than trusting a size from seeking: whatever can be read is
-    // exactly what the buffer holds.
     std::vector<char> bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
+    if (readWholeFile(getWriteableFullPath(name), bytes) != 0) return nullptr;
     return new ByteBuffer(bytes.data(), 0, static_cast<int>(bytes.size()));
 }
 
 bool writeSaveData(const char* name, char* data, int length) {
-    // Written beside the save and renamed over it, so a crash or a full disk mid-write
-    // leaves the previous save whole.
+    if (g_run.savingOff || length < 0) return false;
     const std::string path = getWriteableFullPath(name);
     if (alreadyOnDisk(path, data, length)) return true;
-    const std::string temp = path + kTempSuffix;
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        std::printf("writeFileData(%s) error fopen fail \n ", path.c_str());
-        return false;
-    }
-    int written = static_cast<int>(std::fwrite(data, 1, length, file));
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!flushed || !closed) written = 0;  // nothing is known to be on the disk
-    if (written < length) {
-        std::printf("writeFileData(%s) error writed size(%d) < len(%d) \n ", path.c_str(), written,
-                    length);
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::printf("writeFileData(%s) error rename fail: %s \n ", path.c_str(),
-                    std::strerror(errno));
-        std::remove(temp.c_str());
-        return false;
-    }
+    if (replaceFile(path, data, static_cast<size_t>(length)) != 0) return false;
     rememberWrite(path, data, length);
     return true;
 }
@@ -243,27 +267,87 @@ void removeSaveData(const char* name) {
 }
 
 void loadGameData(std::string name) {
-    ByteBuffer* buffer = readSaveData(name.c_str());
-    if (!buffer) {
-        saveGameData("duv_data.bin");
+    if (g_run.hasUnsaved) {
+        // The file is older than what this run played: go on from where the run is.
+        bool mended = false;
+        readFieldsFrom(g_run.unsaved, mended);
         return;
     }
-    SaveReader reader(*buffer);
-    readFields(reader);
-    if (reader.mended()) {
+    const std::string path = getWriteableFullPath(name.c_str());
+    std::vector<char> bytes;
+    const int error = readWholeFile(path, bytes);
+    if (error == ENOENT) {
+        saveGameData(name);  // the first launch: the fresh game becomes the save
+        return;
+    }
+    if (error != 0) {
+        // The player's progress is there but out of reach: writing now would replace it
+        // with a fresh game. Play on with what is in memory and never touch the file.
+        std::printf("readFileData(%s) error: %s \n ", path.c_str(), std::strerror(error));
+        g_run.savingOff = true;
+        keepCurrentState();
+        tellOnce(g_run.toldUnreadable,
+                 "无法读取游戏进度，本次游戏的进度也不会保存。\n存档文件：" + path);
+        return;
+    }
+    bool mended = false;
+    readFieldsFrom(bytes, mended);
+    if (mended && !g_run.savingOff) {
         // Keep what was there, so a damaged or hand-edited save can still be looked at
         // after the next save replaces it.
         const std::string bad = name + kBadCopySuffix;
-        writeSaveData(bad.c_str(), buffer->getBuffer(), buffer->getCapacity());
+        writeSaveData(bad.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     }
-    delete buffer;
 }
 
 void saveGameData(std::string name) {
     ByteBuffer buffer(10240);
     writeFields(buffer);
-    const bool written = writeSaveData(name.c_str(), buffer.getBuffer(), buffer.getPosition());
-    if (saveListener) saveListener(getWriteableFullPath(name.c_str()), written);
+    const std::string path = getWriteableFullPath(name.c_str());
+    bool written = false;
+    if (!g_run.savingOff)
+        written = writeSaveData(name.c_str(), buffer.getBuffer(), buffer.getPosition());
+    if (written) {
+        g_run.hasUnsaved = false;
+        g_run.unsaved.clear();
+    } else {
+        keepUnsaved(buffer.getBuffer(), buffer.getPosition());
+    }
+    if (saveListener) saveListener(path, written);
+    if (!written && !g_run.savingOff)
+        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再次尝试保存。\n存档文件：" + path);
+}
+
+void beginSaveRun(const char* name) {
+    endSaveRun();
+    const std::string path = getWriteableFullPath(name);
+    switch (g_run.lock.acquire(path + kLockSuffix)) {
+        case FolderLock::Result::Held:
+            removeStaleTemporaries(path);
+            break;
+        case FolderLock::Result::HeldByAnother:
+            g_run.savingOff = true;
+            tellOnce(
+                g_run.toldLocked,
+                "火眼金睛已经在运行，并且正在使用这个存档。本次游戏的进度不会保存。\n存档文件：" +
+                    path);
+            break;
+        case FolderLock::Result::Unavailable:
+            break;  // printed; the saves themselves say whether the folder takes them
+    }
+}
+
+void endSaveRun() {
+    g_run.lock.release();
+    g_run.savingOff = false;
+    g_run.toldUnreadable = g_run.toldLocked = g_run.toldFailure = false;
+    g_run.hasUnsaved = false;
+    g_run.unsaved.clear();
+    g_lastWrite = LastWrite{};
+}
+
+bool savingEnabled() {
+    return !g_run.savingOff;
 }
 
 }  // namespace common

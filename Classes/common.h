@@ -24,6 +24,19 @@ std::string getWriteableFullPath(const char* name);
 // default; defined with the save functions.
 extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
+// One run of the game on its data folder, from the launch to the end of the program.
+// beginSaveRun takes the folder's lock (held until endSaveRun): a second copy of the game
+// started on the same folder finds it held, tells the player and writes nothing. Each
+// begin also starts afresh what a run keeps: whether it may save, the messages it
+// already showed and the progress that could not be written.
+void beginSaveRun(const char* name);
+void endSaveRun();
+
+// False once this run must leave the save file alone: another copy of the game holds
+// the folder, or the save exists but could not be read. Saves are then kept in memory,
+// so the run goes on with its progress, and the file is never written.
+bool savingEnabled();
+
 extern int m_iGameTime;
 extern std::vector<AllWuPin*> m_vAllWuPin;
 extern std::vector<WuPinObject*> m_vWuPin;

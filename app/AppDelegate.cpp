@@ -3,6 +3,7 @@
 #include "GameMenu.h"
 #include "GamePlay.h"
 #include "GameRandom.h"
+#include "common.h"
 #include "set_clock_stepper.h"
 #include "stage/audio.h"
 #include "stage/stage.h"
@@ -12,6 +13,7 @@ AppDelegate::AppDelegate(std::optional<long> seed) : m_seed(seed) {}
 AppDelegate::~AppDelegate() {
     if (m_clockHook >= 0) stage::Stage::instance().removeStepHook(m_clockHook);
     stage::Audio::instance().shutdown();
+    common::endSaveRun();  // the next copy of the game may save in this folder
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -25,6 +27,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     // A clock set from outside (tests, --now) moves exactly 1/60 s per step.
     if (m_clockHook < 0) m_clockHook = stage.addStepHook(SetClockStepper());
+    // Before the menu scene loads the save: a second copy of the game on this folder
+    // must not write it.
+    common::beginSaveRun(GameMenu::kSaveFile);
     stage.runWithScene(GameMenu::scene());
     if (m_startRound) GamePlay::startRound(m_startRound->first, m_startRound->second);
     return true;

@@ -13,8 +13,13 @@ namespace stage {
 namespace {
 
 // Everything the audio layer holds. The mixer opens lazily on the first request; when it
-// cannot open, requests are still recorded and nothing is loaded.
+// cannot open, requests are still recorded and nothing is loaded. What is still loaded
+// when the program ends is freed then.
 struct AudioState {
+    ~AudioState() { release(); }
+    // Stops every sound, frees the loaded ones and closes the device.
+    void release();
+
     bool open = false;
     bool openFailed = false;
     std::map<std::string, sdl::MixerMusic*> music;
@@ -94,22 +99,25 @@ bool Audio::isOpen() const {
     return state().open;
 }
 
-void Audio::shutdown() {
-    AudioState& s = state();
-    if (s.open) {
+void AudioState::release() {
+    if (open) {
         sdl::mixerHaltEffects();
         sdl::mixerHaltMusic();
     }
-    for (auto& [name, m] : s.music) sdl::mixerFreeMusic(m);
-    for (auto& [name, e] : s.effects) sdl::mixerFreeEffect(e);
-    s.music.clear();
-    s.effects.clear();
-    s.currentMusic.clear();
-    s.musicPlaying = false;
-    s.musicPaused = false;
-    if (s.open) sdl::mixerClose();
-    s.open = false;
-    s.openFailed = false;  // a later request may try the device again
+    for (auto& [name, m] : music) sdl::mixerFreeMusic(m);
+    for (auto& [name, e] : effects) sdl::mixerFreeEffect(e);
+    music.clear();
+    effects.clear();
+    currentMusic.clear();
+    musicPlaying = false;
+    musicPaused = false;
+    if (open) sdl::mixerClose();
+    open = false;
+    openFailed = false;  // a later request may try the device again
+}
+
+void Audio::shutdown() {
+    state().release();
 }
 
 void Audio::preloadMusic(const std::string& file) {

@@ -17,6 +17,7 @@
 #include "GameState.h"
 #include "common.h"
 #include "stage/files.h"
+#include "test_save_fixture.h"
 
 namespace {
 
@@ -134,10 +135,13 @@ class SaveFile : public testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         stage::Files::instance().setWritablePath(dir_.string() + "/");
+        common::endSaveRun();  // nothing left from an earlier test's run
+        stage::setMessageBoxHeadless(true);
         freshGame();
     }
     void TearDown() override {
         common::saveListener = nullptr;
+        common::endSaveRun();
         fs::remove_all(dir_);
     }
 
@@ -375,10 +379,13 @@ TEST_F(SaveFile, AnUnchangedSaveIsNotWrittenAgainUnlessTheFileWentAway) {
 }
 
 TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
-    const Bytes old = distinctiveFile();
-    // The temporary file cannot be created (a directory is in its way; this also holds
-    // when the tests run with every permission).
-    fs::create_directory(path("duv_data.bin.tmp"));
+    // The temporary file cannot be made: its path is longer than the system takes, while
+    // the save's own path is not.
+    const fs::path deep = save_test::folderTooLongForTheTemporary(dir_);
+    stage::Files::instance().setWritablePath(deep.string() + "/");
+    const fs::path save = deep / kSave;
+    const Bytes old = {1, 2, 3, 4};
+    save_test::writeBytes(save, old);
     bool lastWritten = true;
     common::saveListener = [&lastWritten](const std::string&, bool ok) { lastWritten = ok; };
 
@@ -386,9 +393,12 @@ TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
     testing::internal::CaptureStdout();
     common::saveGameData(kSave);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "writeFileData(" + path().string() + ") error fopen fail \n ");
+    EXPECT_EQ(out, "writeFileData(" + save.string() +
+                       ") error fopen fail \n [message] 提示: "
+                       "游戏进度保存失败，稍后会再次尝试保存。\n存档文件：" +
+                       save.string() + "\n");
     EXPECT_FALSE(lastWritten);
-    EXPECT_EQ(readFile(), old);
+    EXPECT_EQ(save_test::readBytes(save), old);
     EXPECT_FALSE(common::writeSaveData(kSave, const_cast<char*>("x"), 1));
     EXPECT_EQ(m_lgold, 1) << "the state in memory is unchanged";
 }

@@ -16,6 +16,14 @@ namespace stage::sdl {
 namespace {
 
 struct FontFiles {
+    // The fonts stay open for the whole run; they are closed when the program ends,
+    // before the bytes they read from go.
+    ~FontFiles() {
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        fonts.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+
     // The file bytes must outlive every TTF_Font opened from them.
     std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> bytes;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
