@@ -42,6 +42,7 @@ void AutoPlayer::install() {
     if (m_listener < 0) {
         m_listener = GameEvents::addListener([this](const std::string& line) {
             if (line.rfind("end ", 0) == 0) roundEnded();
+            if (line.rfind("round ", 0) == 0) m_tapsThisRound = 0;
         });
     }
 }
@@ -283,7 +284,8 @@ bool AutoPlayer::planPopOver() {
             if (stage::MenuItem* b = pressableButton(result, "shopd.png")) choice = b;
         } else if (chance(0.08)) {
             if (stage::MenuItem* b = pressableButton(result, "jinengd.png")) choice = b;
-        } else if (chance(0.05)) {
+        } else if (chance(next ? 0.05 : 0.5)) {
+            // Back to the menus now and then; after a challenge or a lost round more often.
             if (stage::MenuItem* b = pressableButton(result, "fh.png")) choice = b;
         } else if (next && chance(0.1)) {
             if (again) choice = again;

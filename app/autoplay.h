@@ -83,8 +83,8 @@ class AutoPlayer {
     bool m_endAsked = false;
     bool m_stuck = false;
     int m_stepsSinceEnd = 0;
-    // In the challenge, which never runs out of targets, a player tires after so many finds.
-    const GameUI* m_roundHud = nullptr;
+    // In the challenge, which never runs out of targets, a player tires after so many finds
+    // (counted from the round's start, which the game reports).
     int m_tapsThisRound = 0;
     std::deque<Op> m_ops;
     std::mt19937 m_rng;

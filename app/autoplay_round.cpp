@@ -200,10 +200,6 @@ bool AutoPlayer::useProps(GameUI* hud, GalleryLayer* picture) {
 }
 
 void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
-    if (hud != m_roundHud) {
-        m_roundHud = hud;
-        m_tapsThisRound = 0;
-    }
     if (playTutorial(hud)) return;
     constexpr int kChallengeTaps = 60;
     if (hud->getChildByTag(GameUI::kChallengeCountTag) && m_tapsThisRound >= kChallengeTaps)
