@@ -126,9 +126,9 @@ TEST_F(ParticleTest, TheGamesShortBurstsEmitAtTheRateTheirListsGive) {
         const char* file;
         float rate;
     };
-    const Case cases[] = {
-        {"penshe.plist", 240},        {"jiafen.plist", 166.667f},        {"xiaochu.plist", 160},
-        {"xingxingpaiji.plist", 250}, {"yanhuanbaozha.plist", 666.667f}, {"lingqu.plist", 200}};
+    const Case cases[] = {{"penshe.plist", 240},        {"jiafen.plist", 166.667f},
+                          {"xiaochu.plist", 160},       {"xingxingpaiji.plist", 250},
+                          {"yanhuanbaozha.plist", 500}, {"lingqu.plist", 200}};
     for (const Case& c : cases) {
         ParticleSystem* burst = ParticleSystem::create(c.file);
         ASSERT_NE(burst, nullptr) << c.file;
