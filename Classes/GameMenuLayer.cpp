@@ -128,7 +128,7 @@ void GameMenuLayer::checkDayChange() {
     } else {
         dl_gold[dl_date - 1] = kDailyGold[dl_date - 1];
     }
-    m_lgold += dl_gold[dl_date - 1];
+    gainGold(dl_gold[dl_date - 1]);
 }
 
 void GameMenuLayer::nextDay(int y, int m, int d) {
