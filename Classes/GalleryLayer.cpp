@@ -70,6 +70,8 @@ bool GalleryLayer::init() {
     isLeft = true;
     dianPic = -1;
     m_bDragging = false;
+    // A new picture has no textbooks, whatever the last round left when it ended.
+    isKeBen = 0;
 
     for (std::vector<int>& slot : common::m_vfind) slot.assign({-1, 0});
     common::m_vTypeNum.assign(kCategoryCount, 0);
