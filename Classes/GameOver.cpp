@@ -158,7 +158,21 @@ bool GameOver::init() {
 
 void GameOver::onEnter() {
     stage::Layer::onEnter();
+    if (stage::Node* parent = getParent()) {
+        for (stage::Node* below : parent->getChildren()) {
+            if (below == this) break;
+            if (!below->isVisible()) continue;
+            below->setVisible(false);
+            m_coveredLayers.emplace_back(below);
+        }
+    }
     GameEvents::report("screen result %s %d", passed() ? "win" : "lose", gameOverStarNum);
+}
+
+void GameOver::onExit() {
+    for (auto& layer : m_coveredLayers) layer->setVisible(true);
+    m_coveredLayers.clear();
+    stage::Layer::onExit();
 }
 
 void GameOver::addChallengeLine() {

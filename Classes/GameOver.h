@@ -3,7 +3,9 @@
 // counted up, the gold round's stamp, the chapter-unlock message, and again / next / shop / skills
 // / close.
 #include <cstdint>
+#include <vector>
 
+#include "stage/ref.h"
 #include "stage/scene.h"
 
 class GameOver : public stage::Layer {
@@ -22,7 +24,11 @@ class GameOver : public stage::Layer {
     ~GameOver() override;
     void draw() override;  // the count-up, the fireworks, the challenge score
     bool init() override;
+    // The result's picture covers the whole screen: the frozen round under it is not drawn
+    // while the result is on the stage (its frames still run), which keeps the software
+    // renderer inside the frame budget. Leaving the stage shows the round again.
     void onEnter() override;
+    void onExit() override;
 
     void CloseCallback(stage::Ref* sender);
     void againCallback(stage::Ref* sender);
@@ -60,6 +66,7 @@ class GameOver : public stage::Layer {
     void addFirework();
     void countUp();
 
+    std::vector<stage::RefPtr<stage::Node>> m_coveredLayers;
     int m_iRewardLeft = 0;
     bool m_bLocked = false;
     int m_iGoldShown = 0;

@@ -198,6 +198,14 @@ TEST_F(ResultTest, TheGoldNumberFollowsTheGoldAfterTheCountUp) {
     EXPECT_EQ(number(over, GameOver::kGoldNumberTag), std::to_string(m_lgold));
 }
 
+TEST_F(ResultTest, TheRoundUnderTheResultIsNotDrawnWhileItIsShown) {
+    finish(1, 2, 1);
+    for (int tag : {0, 1, 2}) EXPECT_FALSE(game.node({tag})->isVisible()) << tag;
+    game.step(30);
+    game.scene()->removeChildByTag(GameOver::kTag);
+    for (int tag : {0, 1, 2}) EXPECT_TRUE(game.node({tag})->isVisible()) << tag;
+}
+
 // Through the HUD: the clock running out of a chapter round, and its last target completed.
 TEST_F(ResultTest, TheHudOpensItWhenARoundEnds) {
     game.startRound(1, 2);
