@@ -18,6 +18,7 @@
 #include "game_harness.h"
 #include "stage/files.h"
 #include "stage/sprite.h"
+#include "stage/stage.h"
 #include "test_picture_fixture.h"
 
 namespace {
@@ -180,6 +181,24 @@ TEST(PictureBuildRepeat, TheSameSeedDealsTheSameRoundAndAnotherSeedAnother) {
     EXPECT_GT(first.size(), 100u);
     EXPECT_EQ(deal(5), first);
     EXPECT_NE(deal(6), first);
+}
+
+TEST(PictureBuildRepeat, TheItemsBelongToThePictureOnTheStageAndLeaveWithIt) {
+    GameHarness game;
+    game.startRound(2, 3);
+    // A round started straight from a round: the old picture leaves after the new one
+    // dealt its items, and must leave them alone.
+    game.startRound(2, 4);
+    stage::Node* picture = game.node({GalleryLayer::kTag});
+    ASSERT_FALSE(common::m_vWuPin.empty());
+    for (const WuPinObject* item : common::m_vWuPin) {
+        ASSERT_EQ(item->m_pSprite->getParent(), picture);
+    }
+    EXPECT_EQ(common::m_vTypeNum.size(), 86u);
+    stage::Stage::instance().replaceScene(stage::Scene::create());
+    game.step();
+    EXPECT_TRUE(common::m_vWuPin.empty());
+    EXPECT_TRUE(common::m_vTypeNum.empty());
 }
 
 TEST(PictureBuildFixture, ASlotTypeWithoutKindsLeavesItsSlotEmptyAndDrawsNothing) {
