@@ -1,0 +1,92 @@
+// Feeds arbitrary bytes to the property-list reader, then reads the same bytes as a
+// sprite sheet and as a particle description, the two kinds of list the game loads.
+// Every picture of the assets lies beside the list, so a sheet that names one of them
+// gets as far as its frames.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "fuzz_folder.h"
+#include "stage/particle_system.h"
+#include "stage/plist.h"
+#include "stage/ref.h"
+#include "stage/sprite_frame.h"
+
+#ifndef FUZZ_ASSETS_DIR
+#error "FUZZ_ASSETS_DIR names the game's assets folder"
+#endif
+
+namespace {
+
+std::string g_list;  // the file the input is written to
+
+// Visits every value the way the readers do: numbers, strings, flags, the geometry
+// strings of sheets and the data of embedded textures.
+void visit(const stage::PlistValue& v, int depth) {
+    fuzzCheck(depth < 100000, "a tree no deeper than its text");
+    (void)v.asNumber();
+    (void)v.asBool();
+    const std::string text = v.asString();
+    (void)stage::parseRectString(text);
+    (void)stage::parsePointString(text);
+    (void)stage::parseSizeString(text);
+    for (const auto& [key, child] : v.dict()) {
+        (void)v.getNumber(key);
+        (void)v.getBool(key);
+        (void)v.getString(key);
+        visit(child, depth + 1);
+    }
+    for (const stage::PlistValue& child : v.array()) visit(child, depth + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    namespace fs = std::filesystem;
+    const std::string dir = makeFuzzFolder("plist");
+    for (const auto& entry : fs::directory_iterator(FUZZ_ASSETS_DIR))
+        if (entry.path().extension() == ".png")
+            fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
+    // A list without a texture name uses the picture with its own name.
+    fs::create_symlink(fs::path(FUZZ_ASSETS_DIR) / "particle_dot.png", fs::path(dir) / "fuzz.png");
+    g_list = dir + "/fuzz.plist";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes(data, data + size);
+    const stage::PlistValue root = stage::PlistValue::parse(bytes);
+    visit(root, 0);
+    // Both loaders start from this same parse and stop when it is not a dictionary.
+    if (!root.isDict()) return 0;
+
+    if (FILE* f = std::fopen(g_list.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    stage::SpriteFrameCache& frames = stage::SpriteFrameCache::instance();
+    if (frames.addSpriteFramesWithFile(g_list)) {
+        const stage::PlistValue* sheet = root.find("frames");
+        fuzzCheck(sheet != nullptr && sheet->isDict(), "a sheet read has frames");
+        for (const auto& [name, d] : sheet->dict()) {
+            const stage::SpriteFrame* frame = frames.getSpriteFrameByName(name);
+            fuzzCheck(frame == nullptr || frame->getTexture() != nullptr, "frames have a texture");
+        }
+        frames.removeSpriteFramesFromFile(g_list);
+    }
+
+    stage::ParticleSystem::Config config;
+    std::string textureFile;
+    std::vector<uint8_t> image;
+    if (stage::ParticleSystem::parseConfig(g_list, config, textureFile, image)) {
+        fuzzCheck(config.maxParticles >= 0, "a particle limit of 0 or more");
+        fuzzCheck(config.life >= 0, "a life of 0 or more");
+        fuzzCheck(config.emissionRate >= 0, "an emission rate of 0 or more");
+    }
+    stage::AutoreleasePool::drain();
+    return 0;
+}
