@@ -95,7 +95,10 @@ void GameXuanGuan::touchMoved(stage::Touch* touch) {
 }
 
 void GameXuanGuan::touchEnded(stage::Touch* touch) {
-    if (m_bSliding) return;
+    // A touch that began while the row slid is ignored to its end, even when it ends after the
+    // slide: read then, it would count as a tap (no move recorded) and open the card a quick
+    // second swipe happens to be released on.
+    if (m_bSliding || !m_bTouching) return;
     m_bTouching = false;
     bool tap = false;
     if (m_fLastX == m_fFirstReportX) {

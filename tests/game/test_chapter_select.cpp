@@ -117,26 +117,38 @@ TEST_F(ChapterSelect, ADragOfFiftyPointsIsATapAndFiftyOneASwipe) {
 }
 
 TEST_F(ChapterSelect, ASlideTakesTwentyFramesAndSwapsTheScales) {
-    GameXuanGuan* chapters = open();
-    swipe(-200);  // the first slide frame runs in the step of the release
-    for (int frame = 2; frame <= 19; ++frame) {
+    struct Case {
+        float dx;
+        int to;  // the card centred after the slide
+    };
+    for (const Case c : {Case{-200, 2}, Case{200, 0}}) {
+        const std::string where = "to card " + std::to_string(c.to);
+        GameXuanGuan* chapters = open();
+        ASSERT_NE(chapters, nullptr) << where;
+        const float direction = float(c.to - 1);  // the row moves the other way
+        swipe(c.dx);  // the first slide frame runs in the step of the release
+        for (int frame = 2; frame <= 19; ++frame) {
+            game.step();
+            ASSERT_TRUE(chapters->isSliding()) << where << ", frame " << frame;
+            ASSERT_EQ(RoundId, 1) << where << ", frame " << frame;
+        }
+        EXPECT_FLOAT_EQ(chapters->card(1)->getPositionX(), 400 - direction * 19 * 20) << where;
+        EXPECT_FLOAT_EQ(chapters->card(1)->getScale(), 1 - 19 * 0.0125f) << where;
+        EXPECT_FLOAT_EQ(chapters->card(c.to)->getScale(), 0.75f + 19 * 0.0125f) << where;
+        game.step();  // frame 20
+        EXPECT_FALSE(chapters->isSliding()) << where;
+        EXPECT_EQ(RoundId, c.to) << where;
+        for (int i = 0; i < GameXuanGuan::kCardCount; ++i) {
+            const stage::Node* card = chapters->card(i);
+            EXPECT_FLOAT_EQ(card->getPositionX(), 400.0f * (i - c.to + 1)) << where << ", " << i;
+            EXPECT_FLOAT_EQ(card->getScaleX(), i == c.to ? 1.0f : 0.75f) << where << ", " << i;
+            EXPECT_FLOAT_EQ(card->getScaleY(), i == c.to ? 1.0f : 0.75f) << where << ", " << i;
+        }
+        game.step(5);
+        EXPECT_FLOAT_EQ(chapters->card(c.to)->getPositionX(), 400) << where << ": the row stays";
+        chapters->CloseCallback(nullptr);
         game.step();
-        ASSERT_TRUE(chapters->isSliding()) << frame;
-        ASSERT_EQ(RoundId, 1) << frame;
     }
-    EXPECT_FLOAT_EQ(chapters->card(1)->getPositionX(), 400 - 19 * 20);
-    EXPECT_FLOAT_EQ(chapters->card(1)->getScale(), 1 - 19 * 0.0125f);
-    EXPECT_FLOAT_EQ(chapters->card(2)->getScale(), 0.75f + 19 * 0.0125f);
-    game.step();  // frame 20
-    EXPECT_FALSE(chapters->isSliding());
-    EXPECT_EQ(RoundId, 2);
-    for (int i = 0; i < GameXuanGuan::kCardCount; ++i) {
-        EXPECT_FLOAT_EQ(chapters->card(i)->getPositionX(), 400.0f * (i - 1)) << i;
-        EXPECT_FLOAT_EQ(chapters->card(i)->getScaleX(), i == 2 ? 1.0f : 0.75f) << i;
-        EXPECT_FLOAT_EQ(chapters->card(i)->getScaleY(), i == 2 ? 1.0f : 0.75f) << i;
-    }
-    game.step(5);
-    EXPECT_FLOAT_EQ(chapters->card(2)->getPositionX(), 400);  // the row stays put
 }
 
 TEST_F(ChapterSelect, TouchesDuringASlideAreIgnored) {
@@ -152,6 +164,34 @@ TEST_F(ChapterSelect, TouchesDuringASlideAreIgnored) {
     EXPECT_FLOAT_EQ(chapters->card(0)->getPositionX(), 400);
     EXPECT_EQ(screen(), chapters);
     EXPECT_EQ(clicks(), 0);
+}
+
+// A quick second swipe, begun while the row still slides and released after it stopped on card
+// 0, lands on the new centred card: it is no tap, nor is a touch held down across the slide's end.
+TEST_F(ChapterSelect, ATouchBegunDuringASlideStaysIgnoredWhenItEnds) {
+    GameXuanGuan* chapters = open();
+    swipe(200);  // toward card 0
+    game.drag(450, kCentreY, 350, kCentreY, 25);
+    game.step();
+    EXPECT_FALSE(chapters->isSliding());
+    EXPECT_EQ(RoundId, 0);
+    ASSERT_EQ(game.scene()->getName(), "menu") << "the challenge mode started";
+    EXPECT_EQ(screen(), chapters);
+    EXPECT_EQ(clicks(), 0);
+
+    RoundIDMax = 2;
+    swipe(-200);  // back to chapter 1, which is open
+    stage::Stage::instance().queueTouchDown({400, kCentreY});
+    game.step(30);
+    stage::Stage::instance().queueTouchUp({400, kCentreY});
+    game.step();
+    EXPECT_EQ(RoundId, 1);
+    EXPECT_EQ(screen(), chapters);
+    EXPECT_EQ(game.node({GameRound::kTag}), nullptr);
+    EXPECT_EQ(clicks(), 0);
+
+    game.tap(400, kCentreY);  // a touch of its own still enters
+    EXPECT_NE(game.node({GameRound::kTag}), nullptr);
 }
 
 TEST_F(ChapterSelect, NoSlideBeyondTheEndCards) {
@@ -187,7 +227,15 @@ TEST_F(ChapterSelect, LockedChaptersAndTheLastCardNeverOpen) {
 
 TEST_F(ChapterSelect, TapsOutsideTheCentredCardDoNothing) {
     GameXuanGuan* chapters = open();
-    for (stage::Vec2 p : {stage::Vec2{219, kCentreY}, {581, kCentreY}, {400, 49}, {400, 431}}) {
+    // The card is 360 x 380 about (400, 240); its edges are outside.
+    for (stage::Vec2 p : {stage::Vec2{219, kCentreY},
+                          {581, kCentreY},
+                          {400, 49},
+                          {400, 431},
+                          {220, kCentreY},
+                          {580, kCentreY},
+                          {400, 50},
+                          {400, 430}}) {
         game.tap(p.x, p.y);
         EXPECT_EQ(screen(), chapters) << p.x << "," << p.y;
     }
