@@ -45,7 +45,11 @@ int main(int argc, char** argv) {
             std::ifstream in(file, std::ios::binary);
             const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
             std::fprintf(stderr, "replay %s\n", file.c_str());
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            // As libFuzzer does, an empty input still comes with a valid pointer.
+            static const uint8_t kNothing = 0;
+            LLVMFuzzerTestOneInput(
+                bytes.empty() ? &kNothing : reinterpret_cast<const uint8_t*>(bytes.data()),
+                bytes.size());
         }
         std::printf("%s: %zu inputs\n", argv[i], files.size());
     }
