@@ -1,4 +1,4 @@
-# Sourced by play and test: makes sure the Debian packages the build needs are present.
+# Sourced by play, test and fuzz: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the one line to run and stops.
 SHARP_EYES_PACKAGES=(
   cmake g++ make pkg-config
@@ -7,6 +7,8 @@ SHARP_EYES_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
 )
+# Only scripts/fuzz needs these: clang with libFuzzer and the sanitizer runtimes.
+SHARP_EYES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=()
