@@ -314,47 +314,48 @@ def menu1_frames():
     return f
 
 
+# Each help page: caption, main picture, the steps it explains, a row of small pictures.
+# A step is one sentence, given as the lines it is broken into; only its first line
+# carries the step's number, the others sit indented under it.
 HELP = [
     ("玩法说明", "1f440", [
-        "看屏幕上方的目标：",
-        "要找的种类和数量。",
-        "在画面中点出属于这个",
-        "种类的物品，找齐就过关。",
-        "剩余时间越多，星星越多！"],
+        ("看屏幕上方的目标：", "要找的种类和数量。"),
+        ("在画面中点出", "属于这个种类的物品，", "找齐就过关。"),
+        ("剩余时间越多，星星越多！",)],
      ["1f34e", "1f34c", "1f347"]),
     ("拖动画面", "1f449", [
-        "画面很宽，按住它左右",
-        "拖动，能看到更多物品。",
-        "轻点物品才算选中，",
-        "拖动时不会误点。",
-        "点错要扣时间，看准再点！"],
+        ("画面很宽，", "按住它左右拖动，", "能看到更多物品。"),
+        ("轻点物品才算选中，", "拖动时不会误点。"),
+        ("点错要扣时间，看准再点！",)],
      ["1f448", "1f9f8", "1f449"]),
     ("神灯与课本", "1fa94", [
-        "点到神灯会有惊喜：",
-        "金币、加时或减时。",
-        "神灯也会掉出课本，",
-        "挡住画面一段时间，",
-        "用垃圾桶可以清除课本。"],
+        ("点到神灯会有惊喜：", "金币、加时或减时。"),
+        ("神灯也会掉出课本，", "挡住画面一段时间。"),
+        ("用垃圾桶可以清除课本。",)],
      ["1fa94", "1f4d6", "1f5d1"]),
     ("道具介绍", "1f50d", [
-        "垃圾桶：清除所有课本",
-        "闹钟：增加30秒时间",
-        "放大镜：帮你找到目标",
-        "重置：更换一次目标",
-        "道具用完可去商店购买。"],
+        ("垃圾桶：清除所有课本",),
+        ("闹钟：增加30秒时间",),
+        ("放大镜：帮你找到目标",),
+        ("重置：更换一次目标",),
+        ("道具用完可去商店购买。",)],
      ["1f5d1", "23f0", "1f50d", "1f504"]),
     ("技能与金币关", "1f393", [
-        "用金币升级技能，",
-        "时间更多、奖励更高。",
-        "金币关卡只有15秒，",
-        "快去狂点金币吧！",
-        "玩过后要冷却20分钟。"],
+        ("用金币升级技能，", "时间更多、奖励更高。"),
+        ("金币关卡只有15秒，", "快去狂点金币吧！"),
+        ("玩过后要冷却20分钟。",)],
      ["1fa99", "1f393", "1fa99"]),
 ]
 
+# The steps' text column on a help page: left edge, width, and the vertical rhythm.
+HELP_TEXT_X, HELP_TEXT_W = 320, 300
+HELP_LINE_PITCH = 36   # from one line of a step to the next
+HELP_STEP_GAP = 16     # extra space between two steps
+HELP_TEXT_CENTRE_Y = 180
+
 
 def help_page(i):
-    title, big, lines, row = HELP[i]
+    title, big, steps, row = HELP[i]
     w, h = 640, 360
     img = A.panel(w, h, 26)
     # illustration on the left: a soft disc with the main picture and a row of small ones
@@ -366,14 +367,20 @@ def help_page(i):
     for j, code in enumerate(row):
         x = 140 + (j - (n - 1) / 2) * 62
         A.paste_center(img, A.outline(A.emoji(code, 50), 3), x, 292)
-    # numbered lines on the right
-    for j, s in enumerate(lines):
-        y = 64 + j * 58
+    # numbered steps on the right, the block centred on the text column; one type size
+    # for the whole page, the largest at which every line fits the column
+    lines = [s for step in steps for s in step]
+    size = min(A.fit_size(s, HELP_TEXT_W, 40, 24) for s in lines)
+    height = (len(lines) - 1) * HELP_LINE_PITCH + (len(steps) - 1) * HELP_STEP_GAP
+    y = HELP_TEXT_CENTRE_Y - height / 2
+    for number, step in enumerate(steps, 1):
         dot = A.shape_box(30, 30, 15, "orange", border=2, kind="ellipse")
         img.alpha_composite(dot, (280, int(y - 15)))
-        A.text(img, (295, y), str(j + 1), 18, A.WHITE, stroke=2, stroke_fill=(140, 60, 0, 255))
-        A.text(img, (320, y), s, A.fit_size(s, 300, 40, 24), (70, 40, 20, 255), anchor="lm",
-               shadow=False)
+        A.text(img, (295, y), str(number), 18, A.WHITE, stroke=2, stroke_fill=(140, 60, 0, 255))
+        for s in step:
+            A.text(img, (HELP_TEXT_X, y), s, size, (70, 40, 20, 255), anchor="lm", shadow=False)
+            y += HELP_LINE_PITCH
+        y += HELP_STEP_GAP
     return img
 
 
