@@ -1,6 +1,7 @@
 #include "GameXuanGuan.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "GameEvents.h"
 #include "GameMenuLayer.h"
@@ -91,7 +92,7 @@ void GameXuanGuan::touchMoved(stage::Touch* touch) {
     if (m_bSliding || !m_bTouching) return;
     m_fLastX = touch->getLocation().x;
     m_iSlideProgress = 0;
-    m_fFirstReportX = 0;
+    m_fFirstReportX = std::numeric_limits<float>::quiet_NaN();
 }
 
 void GameXuanGuan::touchEnded(stage::Touch* touch) {

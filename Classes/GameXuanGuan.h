@@ -35,8 +35,9 @@ class GameXuanGuan : public stage::Layer {
     stage::Node* m_pCards[kCardCount] = {};
     float m_fBeginX = 0;
     float m_fLastX = 0;
-    // The begin x until a move is reported, then 0: equal to the last x only for a touch
-    // that never moved.
+    // The begin x until a move is reported, then no number at all (NaN): equal to the last x
+    // only for a touch that never moved. A plain 0 would also equal the last x of a swipe
+    // whose last move was at the screen's left edge, and read it as a tap.
     float m_fFirstReportX = 0;
     int m_iSlideProgress = 0;  // points moved in this slide, toward -D (next) or +D (previous)
     int m_iSlideDistance = 0;  // D: half the screen width

@@ -116,6 +116,15 @@ TEST_F(ChapterSelect, ADragOfFiftyPointsIsATapAndFiftyOneASwipe) {
     EXPECT_EQ(RoundId, 1);  // over to card 0 and back
 }
 
+// A swipe that runs off the left edge of the screen last reports x = 0.
+TEST_F(ChapterSelect, ASwipeEndingAtTheLeftEdgeStillSlides) {
+    GameXuanGuan* chapters = open();
+    game.drag(500, kCentreY, 0, kCentreY, 5);
+    EXPECT_TRUE(chapters->isSliding());
+    game.step(20);
+    EXPECT_EQ(RoundId, 2);
+}
+
 TEST_F(ChapterSelect, ASlideTakesTwentyFramesAndSwapsTheScales) {
     struct Case {
         float dx;
