@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "stage/files.h"
 #include "stage/plist.h"
 
 namespace stage {
@@ -87,45 +90,80 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    const PlistValue root = PlistValue::parseFile(plist);
+namespace {
+
+// A sheet as read from its file: the picture it names and each frame's geometry under
+// its names (aliases included).
+struct ParsedSheet {
+    std::vector<uint8_t> bytes;  // the file as it was read
+    std::string textureFile;
+    std::vector<std::pair<std::vector<std::string>, FrameGeometry>> frames;
+};
+
+// Sheets already read. The game loads the same sheets again for every round and every
+// menu; parsing a large sheet's property list again costs far more than the round's
+// whole set-up. A file whose bytes changed since is read anew.
+std::map<std::string, ParsedSheet>& parsedSheets() {
+    static std::map<std::string, ParsedSheet> byFile;
+    return byFile;
+}
+
+const ParsedSheet* parseSheet(const std::string& plist) {
+    std::vector<uint8_t> bytes;
+    Files::instance().readWhole(plist, bytes);
+    auto known = parsedSheets().find(plist);
+    if (known != parsedSheets().end() && known->second.bytes == bytes) return &known->second;
+
+    const PlistValue root = PlistValue::parse(bytes);
     const PlistValue* frameDict = root.find("frames");
     if (!frameDict || !frameDict->isDict()) {
         std::fprintf(stderr, "stage: cannot read sheet %s\n", plist.c_str());
-        return false;
+        return nullptr;
     }
     int format = 0;
-    std::string textureFile;
+    ParsedSheet sheet;
+    sheet.bytes = std::move(bytes);
     if (const PlistValue* meta = root.find("metadata")) {
         format = int(meta->getNumber("format", 0));
-        textureFile = meta->getString("realTextureFileName", meta->getString("textureFileName"));
+        sheet.textureFile =
+            meta->getString("realTextureFileName", meta->getString("textureFileName"));
     }
     if (format < 0 || format > 3) {
         std::fprintf(stderr, "stage: sheet %s has unknown format %d\n", plist.c_str(), format);
-        return false;
+        return nullptr;
     }
-    if (textureFile.empty()) {
+    if (sheet.textureFile.empty()) {
         // No name in the metadata: the picture next to the sheet with the same name.
-        textureFile = plist.substr(0, plist.find_last_of('.')) + ".png";
-    } else if (textureFile.front() != '/') {
-        textureFile = folderOf(plist) + textureFile;
+        sheet.textureFile = plist.substr(0, plist.find_last_of('.')) + ".png";
+    } else if (sheet.textureFile.front() != '/') {
+        sheet.textureFile = folderOf(plist) + sheet.textureFile;
     }
-    Texture* texture = TextureCache::instance().addImage(textureFile);
+    for (const auto& [name, d] : frameDict->dict()) {
+        std::vector<std::string> names{name};
+        if (const PlistValue* aliases = d.find("aliases"))
+            for (const PlistValue& alias : aliases->array()) names.push_back(alias.asString());
+        sheet.frames.emplace_back(std::move(names), readFrame(d, format));
+    }
+    return &(parsedSheets()[plist] = std::move(sheet));
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    const ParsedSheet* sheet = parseSheet(plist);
+    if (!sheet) return false;
+    Texture* texture = TextureCache::instance().addImage(sheet->textureFile);
     if (!texture) {
         std::fprintf(stderr, "stage: sheet %s: no texture %s\n", plist.c_str(),
-                     textureFile.c_str());
+                     sheet->textureFile.c_str());
         return false;
     }
 
     removeSpriteFramesFromFile(plist);
-    for (const auto& [name, d] : frameDict->dict()) {
-        const FrameGeometry g = readFrame(d, format);
+    for (const auto& [names, g] : sheet->frames) {
         SpriteFrame* frame = SpriteFrame::create(texture, g.rect, g.rotated, g.offset, g.original);
         if (!frame) continue;
-        frames()[name] = {RefPtr<SpriteFrame>(frame), plist};
-        if (const PlistValue* aliases = d.find("aliases"))
-            for (const PlistValue& alias : aliases->array())
-                frames()[alias.asString()] = {RefPtr<SpriteFrame>(frame), plist};
+        for (const std::string& name : names) frames()[name] = {RefPtr<SpriteFrame>(frame), plist};
     }
     return true;
 }
@@ -150,6 +188,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::removeAll() {
     frames().clear();
+    parsedSheets().clear();
 }
 
 size_t SpriteFrameCache::size() const {

@@ -39,7 +39,8 @@ class SpriteFrameCache {
     static SpriteFrameCache& instance();
     // Reads an XML property-list sheet (formats 2 and 3); the texture file is the one
     // named in its metadata, relative to the sheet. Returns false when the file cannot be
-    // read or parsed. Loading the same sheet again replaces its frames.
+    // read or parsed. Loading the same sheet again replaces its frames (a file whose bytes
+    // are unchanged is not parsed again).
     bool addSpriteFramesWithFile(const std::string& plist);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
