@@ -52,7 +52,12 @@ const char* lampOutcomeName(LampOutcome outcome) {
 }
 
 void GalleryLayer::touchEnded(stage::Touch* touch) {
-    if (game_state != 1 || dianPic != -1) return;
+    if (game_state != 1 || dianPic != -1) {
+        // No finger is left to follow: a drag cut off by the pause layer (the back key
+        // under the finger) must not go on scrolling by itself once the round runs again.
+        m_iScrollStep = 0;
+        return;
+    }
     const float d = m_fTouchLastX - m_fTouchStartX;
     const bool tap = d > 0 ? d < kTapReach : -d < kTapReach;
     m_fTouchLastX = 0;

@@ -43,6 +43,9 @@ void releasePlacedItems() {
 }
 
 const std::vector<int>* categoriesOfKind(int kind) {
+    // Checked by kind first: a master table of more than 800 lines has records at these
+    // indices too, and they are not the lamp's or the coin's.
+    if (kind == kLampKind || kind == kCoinKind) return nullptr;
     if (kind < 0 || kind >= static_cast<int>(common::m_vAllWuPin.size())) return nullptr;
     const AllWuPin* record = common::m_vAllWuPin[kind];
     return record ? &record->m_vCategories : nullptr;

@@ -7,7 +7,9 @@
 // category 1), kind 2 (type 2, categories 0 and 1), kind 3 (type 4, category 2: its
 // slots may turn into lamps or coins), kind 4 (type 3, category 3 listed twice). Slot
 // type 5 has no kinds. Panel 0's layout holds one slot of types 0, 1, 2, 3, 4, 5 in
-// this order; items 900 (kind 0) and 901 (kind 1) overlap. The other panels are empty.
+// this order; items 900 (kind 0) and 901 (kind 1) overlap. Panel 3's layout holds one
+// slot of type 6 (kind 5, category 5) and then two fields of an unfinished slot. The
+// other panels are empty.
 #include <string>
 #include <vector>
 
