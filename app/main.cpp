@@ -1,5 +1,6 @@
 // Entry point: reads the command line, sets up files, runs the game (or the engine demo).
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,21 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// A window needs an X11 or Wayland display, unless SDL_VIDEODRIVER names the video
+// driver to use (offscreen, dummy, kmsdrm, ...). Without either, SDL would fall back to
+// a window nobody can see, and the game would run on unseen until killed.
+bool windowCanOpen() {
+#ifdef __linux__
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +50,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", commandLineUsage(argv[0]).c_str());
         return 0;
+    }
+    if (!options.headless && !windowCanOpen()) {
+        return fail(
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run with --headless to play without a window");
     }
 
     stage::Files& files = stage::Files::instance();

@@ -1,0 +1,116 @@
+// Starting the game where no window can open: the binary and ./scripts/play stop at once
+// and name --headless, while --headless, an explicit video driver and --help still run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The binary built beside this test program: <build>/tests/game_tests -> <build>/app/.
+fs::path gameBinary() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sharp-eyes";
+}
+
+fs::path playScript() {
+    return fs::path(SHARP_EYES_TEST_DATA_DIR).parent_path().parent_path() / "scripts" / "play";
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Outcome {
+    int status = -1;  // exit status; 124 when the time limit ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs the command without any display in its environment, plus `env` (NAME=VALUE ...).
+// The time limit only keeps a regression (a game running on unseen) from hanging the suite.
+Outcome runWithoutDisplay(const fs::path& program, const std::string& args,
+                          const std::string& env) {
+    static int runs = 0;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("sharp-eyes-play-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    fs::create_directories(dir / "data");
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + env +
+        " timeout 60 " + quoted(program.string()) + " " + args + " --data-dir " +
+        quoted((dir / "data").string()) + " >" + quoted((dir / "out").string()) + " 2>" +
+        quoted((dir / "err").string());
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    if (raw != -1 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    run.out = readFile(dir / "out");
+    run.err = readFile(dir / "err");
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return run;
+}
+
+TEST(PlayWithoutDisplay, TheBinaryStopsAtOnceAndNamesHeadless) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary() << ": build the sharp-eyes target";
+    const Outcome run = runWithoutDisplay(gameBinary(), "", "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(PlayWithoutDisplay, TheBinaryRunsWhenItNeedsNoWindow) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary() << ": build the sharp-eyes target";
+    struct Case {
+        const char* what;
+        const char* args;
+        const char* env;
+    } cases[] = {
+        {"--headless", "--headless --frames 2", ""},
+        {"an explicit offscreen driver", "--frames 2", "SDL_VIDEODRIVER=offscreen"},
+        {"an explicit dummy driver", "--frames 2", "SDL_VIDEODRIVER=dummy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = runWithoutDisplay(gameBinary(), c.args, c.env);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
+    }
+    const Outcome help = runWithoutDisplay(gameBinary(), "--help", "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+}
+
+TEST(PlayWithoutDisplay, AnEmptyDisplayIsNoDisplay) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary() << ": build the sharp-eyes target";
+    const Outcome run = runWithoutDisplay(gameBinary(), "", "DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+// The script checks before it builds anything, so this costs no build.
+TEST(PlayWithoutDisplay, TheScriptStopsBeforeBuildingAndNamesHeadless) {
+    ASSERT_TRUE(fs::exists(playScript())) << playScript();
+    const Outcome run = runWithoutDisplay(playScript(), "--seed 3", "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("building"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
