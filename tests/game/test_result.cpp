@@ -144,6 +144,23 @@ TEST_F(ResultTest, StarsFlyInOneAfterAnotherAndTheButtonsWaitForTheFirst) {
     EXPECT_EQ(bursts, 3);
 }
 
+TEST_F(ResultTest, EveryButtonWaitsForTheFirstStar) {
+    for (const char* frame : {"ocxksd.png", "oxygd.png", "jinengd.png", "shopd.png", "fh.png"}) {
+        GameOver* over = finish(1, 3, 1);
+        stage::Scene* scene = game.scene();
+        game.tapNode(button(over, frame));
+        game.step();
+        ASSERT_TRUE(over->isLocked()) << frame;
+        EXPECT_EQ(game.scene(), scene) << frame;
+        EXPECT_EQ(result(), over) << frame;
+        EXPECT_FLOAT_EQ(over->getPositionY(), 0) << frame;
+        EXPECT_EQ(game.find<GameShop>({GameShop::kTag}), nullptr) << frame;
+        EXPECT_EQ(game.find<GameJiNeng>({GameJiNeng::kTag}), nullptr) << frame;
+        EXPECT_EQ(roundxiao, 3) << frame;
+        EXPECT_EQ(played("sound click.ogg"), 0) << frame;
+    }
+}
+
 TEST_F(ResultTest, TwoStarsLeaveTheThirdEmpty) {
     GameOver* over = finish(1, 3, 2);
     EXPECT_NE(over->getChildByTag(GameOver::kStarTagBase + 1), nullptr);
