@@ -53,8 +53,10 @@ void recordProgress() {
     if (roundxiao == 15 && RoundIDMax <= RoundId) RoundIDMax += 1;
 }
 
-void openResult(bool won) {
-    GameEvents::report("end %s %d", won ? "win" : "lose", gameOverStarNum);
+void openResult() {
+    // A round with a star is passed, as its result shows it; a last target found with
+    // no time left is won without a star and shown as lost.
+    GameEvents::report("end %s %d", gameOverStarNum > 0 ? "win" : "lose", gameOverStarNum);
     if (GameOver* result = GameOver::create()) {
         runningScene()->addChild(result, 0, GameOver::kTag);
     }
@@ -164,25 +166,22 @@ void GameUI::victory() {
     save();
     game_state = 3;
     recordProgress();
-    openResult(true);
+    openResult();
 }
 
 void GameUI::timeOver() {
     if (m_pTimeOverTop) m_pTimeOverTop->setVisible(false);
     if (m_pTimeOverBottom) m_pTimeOverBottom->setVisible(false);
     game_state = 3;
-    bool won = false;
     if (game_tsgk) {
         // A gold round is always passed; the coins tapped give the stars.
         gameOverStarNum = m_iFindNum >= 40 ? 3 : m_iFindNum >= 20 ? 2 : 1;
         recordProgress();
         save();
-        won = true;
     } else if (RoundId == 0) {
         gameOverStarNum = 1;
-        won = true;
     }
-    openResult(won);
+    openResult();
 }
 
 void GameUI::updateWarning() {

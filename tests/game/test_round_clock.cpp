@@ -135,8 +135,10 @@ TEST_F(RoundClock, StarsByTheFramesLeftAfterTheLastReward) {
         EXPECT_EQ(RoundMax[0], 3);
         EXPECT_EQ(roundstar[1], c.stars == 1 ? 2 : c.stars);  // never fewer
         EXPECT_GT(round.saves(), saves);
+        // Won with no time left is no pass: the result shows it lost, and so does the log.
+        const std::string outcome = c.stars > 0 ? "end win " : "end lose ";
         EXPECT_EQ(round.eventsStarting("end "),
-                  std::vector<std::string>{"end win " + std::to_string(c.stars)});
+                  std::vector<std::string>{outcome + std::to_string(c.stars)});
     }
 }
 
