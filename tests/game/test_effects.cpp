@@ -2,6 +2,8 @@
 // each takes itself away, whatever else carries its tag.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameEffect.h"
 #include "GameState.h"
 #include "GameTiShi.h"
@@ -68,13 +70,32 @@ TEST_F(Effects, CentredEffectsStandGoldAboveTime) {
 }
 
 TEST_F(Effects, AnEffectOverAnItemEndsItsNumberWhereItsIconBegins) {
-    GameEffect* effect = GameEffect::create();
-    effect->setEffect(3, 7, 400, 200);
-    auto* label = childOf<stage::AtlasLabel>(effect);
-    EXPECT_EQ(label->getString(), ":7");
-    EXPECT_EQ(label->getPosition(), stage::Vec2(400 - 40, 203));
-    EXPECT_EQ(icon(effect)->getPosition(), stage::Vec2(400, 200));
-    effectNum -= 1;
+    // Over an item no type is lifted or lowered; with x = 0 the effect is centred and
+    // its y is ignored.
+    struct Case {
+        int type, value;
+        float x, y;
+        stage::Vec2 label, icon;
+    };
+    const Case cases[] = {
+        {3, 7, 400, 200, {400 - 40, 203}, {400, 200}},
+        {1, 1, 123.5f, 410, {123.5f - 40, 413}, {123.5f, 410}},
+        {2, 12, 700, 90, {700 - 60, 93}, {700, 90}},
+        {2, 5, 0, 300, {350, 240}, {350 + 40, 236}},
+        {1, 5, 0, 300, {350, 270}, {350 + 40, 270}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.x << " " << c.y);
+        GameEffect* effect = GameEffect::create();
+        effect->setEffect(c.type, c.value, c.x, c.y);
+        auto* label = childOf<stage::AtlasLabel>(effect);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), ":" + std::to_string(c.value));
+        EXPECT_EQ(label->getPosition(), c.label);
+        ASSERT_NE(icon(effect), nullptr);
+        EXPECT_EQ(icon(effect)->getPosition(), c.icon);
+        effectNum -= 1;
+    }
 }
 
 TEST_F(Effects, ThirtySecondsComeWithSparks) {

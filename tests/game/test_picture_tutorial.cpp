@@ -97,6 +97,7 @@ TEST_F(PictureTutorial, OnlyTheHintedItemCountsAndFindingItOpensTheMagnifiersHol
     EXPECT_EQ(WuPinTiShi, -1);
     EXPECT_EQ(round.picture()->getChildByTag(GalleryLayer::kHintTag), nullptr);
     EXPECT_EQ(round.eventsStarting("found "), std::vector<std::string>{"found 901"});
+    EXPECT_EQ(m_iFindNum, 0);  // the HUD counts the completed target, not the picture
     EXPECT_EQ(xinId, 2);
 
     stage::Node* hud = round.hud();

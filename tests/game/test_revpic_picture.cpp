@@ -208,6 +208,31 @@ TEST_F(RevpicPicture, ALayoutWhoseFieldsDoNotComeInThreesPlacesItsWholeSlotsOnly
     for (const std::vector<int>& column : common::shuju) EXPECT_TRUE(column.empty());
 }
 
+TEST_F(RevpicPicture, OnlyTheChallengeCountsItsFinds) {
+    struct Case {
+        const char* name;
+        int chapter, round, id;
+        bool lamp;     // item 904 a lamp
+        int category;  // the open target
+        int counted;
+    };
+    const Case cases[] = {
+        {"challenge, a find", 0, 1, 900, false, 0, 1},
+        {"challenge, a wrong tap", 0, 1, 903, false, 0, 0},
+        {"challenge, a lamp", 0, 1, 904, true, 0, 0},
+        {"chapter round, a find", 2, 3, 900, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildWith904(c.chapter, c.round, c.lamp);
+        PictureRound::setTargets({{c.category, 5}});
+        m_iFindNum = 0;
+        round.tapItem(c.id);
+        game.step(42);
+        EXPECT_EQ(m_iFindNum, c.counted);
+    }
+}
+
 TEST(RevpicItemKinds, LampsAndCoinsHaveNoRecordEvenInALongMasterTable) {
     releaseItemKinds();
     for (std::vector<int>& kinds : common::m_vTypeToPic) kinds.clear();
