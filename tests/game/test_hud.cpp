@@ -8,6 +8,7 @@
 #include "GameShop.h"
 #include "GameState.h"
 #include "GameUI.h"
+#include "ZwoptexUtils.h"
 #include "common.h"
 #include "hud_round.h"
 #include "stage/label.h"
@@ -152,6 +153,49 @@ TEST_F(Hud, ChapterRoundShowsNumbersPropsSlotsAndClockInPlace) {
     EXPECT_EQ(menu->getChildren()[1]->getPosition(), stage::Vec2(800, 480));
 }
 
+TEST_F(Hud, BarsPlatesAndButtonsSitWhereTheyBelong) {
+    build(2, 4);
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    const float h1 = sheets->getUiAniFrames("listitem1.png")->getContentSize().height;
+    const float h2 = sheets->getUiAniFrames("listitem2.png")->getContentSize().height;
+    const float ht = sheets->getGamePlayAniFrames("time.png")->getContentSize().height;
+    const stage::Vec2 centre(0.5f, 0.5f);
+    const struct {
+        const char* what;
+        stage::Vec2 position, anchor;
+        int z;
+    } sprites[] = {
+        {"top bar", {400, 480 - h1 / 2}, centre, 0}, {"bottom bar", {400, h2 / 2}, centre, 0},
+        {"gold frame", {680, -2}, {1, 0}, 1},        {"prop plate", {2, 0}, {0, 0}, 1},
+        {"slot frame", {362, 480}, {0, 1}, 1},       {"round plate", {720, 478}, {1, 1}, 1},
+    };
+    for (const auto& want : sprites) {
+        SCOPED_TRACE(want.what);
+        auto found = at<stage::Sprite>(want.position);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->getAnchorPoint(), want.anchor);
+        EXPECT_EQ(found[0]->getZOrder(), want.z);
+    }
+    // The time bar, the HUD's third picture, just under the top bar; its x slides from
+    // the first frame on.
+    stage::Node* bar = hud()->getChildren().at(2);
+    EXPECT_EQ(bar->getPositionY(), 481 - h1 + ht / 2);
+    EXPECT_LT(bar->getPositionX(), 400);
+    EXPECT_GT(bar->getPositionX(), 399);
+    EXPECT_EQ(bar->getAnchorPoint(), centre);
+    EXPECT_EQ(bar->getZOrder(), 0);
+
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(hud()->getChildByTag(GameUI::kPropMenuTagBase + i)->getZOrder(), 2) << i;
+    }
+    stage::Menu* menu = shopAndPause();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getZOrder(), 0);
+    EXPECT_EQ(menu->getPosition(), stage::Vec2(0, 0));
+    EXPECT_EQ(menu->getChildren()[0]->getAnchorPoint(), stage::Vec2(1, 0));  // pause
+    EXPECT_EQ(menu->getChildren()[1]->getAnchorPoint(), stage::Vec2(1, 1));  // shop
+}
+
 TEST_F(Hud, GoldRoundHasNoSlotsAtAll) {
     build(1, 4);
     EXPECT_EQ(roundFindType, 0);
@@ -169,6 +213,10 @@ TEST_F(Hud, ChallengeShowsItemsFoundAndTheRecord) {
     build(0, 1);
     expectPlaced(hud(), {GameUI::kChallengeCountTag, {663, 458}, {1, 0.5f}, 2});
     EXPECT_EQ(round.number(GameUI::kChallengeCountTag), "0");
+    auto plate = at<stage::Sprite>({720, 478});
+    ASSERT_EQ(plate.size(), 1u);
+    EXPECT_EQ(plate[0]->getAnchorPoint(), stage::Vec2(1, 1));
+    EXPECT_EQ(plate[0]->getZOrder(), 1);
     auto best = at<stage::AtlasLabel>({678, 458});
     ASSERT_EQ(best.size(), 1u);
     EXPECT_EQ(best[0]->getString(), "23");

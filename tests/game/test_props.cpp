@@ -215,6 +215,32 @@ TEST_F(Props, MagnifierScrollsToTheFirstItemOfAnOpenTargetWithinThePicture) {
     }
 }
 
+TEST_F(Props, MagnifierLooksOnlyForOpenTargetsInEverySlot) {
+    // Item 900 answers slot 0 (category 7), item 901 slot 1 (category 8).
+    const struct {
+        int count0, count1, hinted;
+        float pictureX;
+    } cases[] = {{2, 3, 900, 0}, {0, 3, 901, -1100}, {2, -1, 900, 0}, {0, -1, -1, -700}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count0) + " " + std::to_string(c.count1));
+        HudRound::Picture picture;
+        picture.typeNum[7] = picture.typeNum[8] = 5;
+        picture.kinds = {{7}, {8}};
+        picture.items = {{0, 300, 200}, {1, 1500, 200}};
+        build(1, 9, picture);  // two slots
+        common::m_vfind[0] = {7, c.count0};
+        common::m_vfind[1] = {8, c.count1};
+        round.picture()->setPositionX(-700);
+        press(kMagnifier);
+        EXPECT_EQ(WuPinTiShi, c.hinted);
+        EXPECT_EQ(round.picture()->getPositionX(), c.pictureX);
+        EXPECT_EQ(round.picture()->getChildByTag(GalleryLayer::kHintTag) != nullptr,
+                  c.hinted != -1);
+        EXPECT_EQ(prop_num[kMagnifier], 1);  // spent, found or not
+        prop_num[kMagnifier] = 2;
+    }
+}
+
 TEST_F(Props, MagnifierDuringAHintSpendsNothingButSaves) {
     HudRound::Picture picture;
     picture.typeNum[7] = 5;
@@ -264,6 +290,18 @@ TEST_F(Props, ResetRedrawsOnlyOpenSlotsWithOneItemFewerAtMost) {
         }
     }
     EXPECT_EQ(sparks, (std::vector<stage::Vec2>{{100, 455}, {260, 455}, {420, 455}}));
+}
+
+TEST_F(Props, ResetIsNotAnnounced) {
+    build(3, 1);
+    game.step(100);  // the first targets' notice has come and gone
+    ASSERT_EQ(layers<GameTiShi>(), 0);
+    ASSERT_EQ(std::vector<int>(m_iTiShiNum, m_iTiShiNum + 3), (std::vector<int>{0, 0, 0}));
+    press(kReset);
+    game.step(5);
+    EXPECT_EQ(std::vector<int>(m_iTiShiNum, m_iTiShiNum + 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(layers<GameTiShi>(), 0);
+    EXPECT_EQ(XSFindNum, 3);
 }
 
 TEST_F(Props, ResetStopsTheHintedItemsSwing) {

@@ -33,6 +33,9 @@ TEST(TargetDraw, CandidatesAreTheFreeCategoriesWithEnoughItemsInOrder) {
     // A slot's own category is no obstacle to itself.
     EXPECT_EQ(targetCandidates(items, slots, 0, 2), (std::vector<int>{0, 2}));
     EXPECT_EQ(targetCandidates(items, slots, 1, 1), (std::vector<int>{0, 1}));
+    // A completed or emptied slot still holds its category.
+    Slots done = {{0, 0}, {-1, 0}, {2, -1}};
+    EXPECT_EQ(targetCandidates(items, done, 1, 1), (std::vector<int>{1, 4}));
 }
 
 TEST(TargetDraw, OneCandidateIsAlwaysTakenAndOfTwoTheSecondOnlyWithROne) {
