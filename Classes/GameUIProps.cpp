@@ -158,7 +158,10 @@ void GameUI::showBubble() {
 void GameUI::searchWithMagnifier() {
     stage::Node* p = picture();
     if (!p) return;
-    for (WuPinObject* item : common::m_vWuPin) {
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        WuPinObject* item = common::m_vWuPin[i];
+        // The item spinning away is found already; it comes back as another kind.
+        if (static_cast<int>(i) == dianPic) continue;
         if (!item || !answersOpenSlot(*item)) continue;
         if (stage::ParticleSystem* glass = stage::ParticleSystem::create("fadajing.plist")) {
             glass->setPosition(item->m_pos);

@@ -241,6 +241,19 @@ TEST_F(Props, MagnifierLooksOnlyForOpenTargetsInEverySlot) {
     }
 }
 
+TEST_F(Props, MagnifierPassesOverTheItemBeingCollected) {
+    HudRound::Picture picture;
+    picture.typeNum[7] = 5;
+    picture.kinds = {{7}};
+    picture.items = {{0, 300, 200}, {0, 1500, 200}};
+    build(1, 2, picture);
+    ASSERT_EQ(common::m_vfind[0][0], 7);
+    dianPic = 0;  // the first one was just found and spins away
+    press(kMagnifier);
+    EXPECT_EQ(WuPinTiShi, 901);
+    EXPECT_EQ(round.picture()->getPositionX(), -1100);
+}
+
 TEST_F(Props, MagnifierDuringAHintSpendsNothingButSaves) {
     HudRound::Picture picture;
     picture.typeNum[7] = 5;
