@@ -1,0 +1,166 @@
+"""Renders the screens on the way into a round and out of it, headless, into a folder.
+
+    round_shots.py --binary build/release/app/sharp-eyes OUTDIR
+
+Each shot starts from a save file written for it (save_file.py) in a data folder of its
+own, with a fixed seed and a fixed clock, so it shows the same picture every time.
+
+The chapter and round selects are reached with taps from the main menu. A round result
+needs a round that ended: the round is started with --round and, unless it is to be
+lost on time, played by the self-playing mode. A first run finds the step on which the
+result opened (the log's "screen result" line); a second run, the same in every other
+way, stops a fixed number of steps later, once the stars have landed and the gold has
+been counted, and saves that last frame. The second run's log must show the result
+opening on the same step and no button pressed after it, or the shot is refused.
+"""
+
+import argparse
+import calendar
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from save_file import SAVE_NAME, SaveState, round_index, write_save  # noqa: E402
+
+NOW = "2026-03-01T09:00:00"
+SEED = 1
+# Steps from the result's opening to the shot: the third star lands at 66, its sparks
+# are gone some 30 later, and a count-up takes at most 50.
+RESULT_SETTLED = 100
+# The self-playing mode's slowest player, who looks at a result the longest (some 120
+# steps, more than RESULT_SETTLED) before pressing one of its buttons.
+AUTOPLAY_LEVEL = 1
+PLAY_LIMIT = 40000  # steps; far more than any round lasts
+
+# Main-menu and chapter-select places, in design points.
+START_BUTTON = (396.5, 112)
+CENTRED_CARD = (400, 240)
+
+
+def now_ms(seconds_before=0):
+    """The wall clock at NOW (as UTC, the runs' time zone) minus some seconds, in ms."""
+    start = calendar.timegm(time.strptime(NOW, "%Y-%m-%dT%H:%M:%S"))
+    return (start - seconds_before) * 1000
+
+
+def fresh_game():
+    year, month, day = (int(x) for x in NOW[:10].split("-"))
+    return SaveState.after_first_launch(year, month, day)
+
+
+def played_game(chapter_round_max=(15, 1, 1)):
+    """A game past the first round's tutorial, with some progress in chapter 1."""
+    s = fresh_game()
+    s.tutorial = False
+    s.gold = 1860
+    s.round_max = list(chapter_round_max)
+    return s
+
+
+def progress_game():
+    """Chapter 1 played to round 11 with stars; gold round 4 played 10 minutes ago
+    (cooling, its ring half full), gold round 8 never played; chapter 2 open."""
+    s = played_game((11, 1, 1))
+    s.chapter_max = 2
+    for r, stars in enumerate([3, 2, 3, 1, 3, 2, 1, 0, 3, 2], start=1):
+        s.stars[round_index(1, r)] = stars
+    s.stamps[round_index(1, 4)] = now_ms(seconds_before=600)
+    return s
+
+
+class Runner:
+    def __init__(self, binary, out):
+        self.binary = binary
+        self.out = out
+        self.env = dict(os.environ, TZ="UTC")
+
+    def run(self, save, args, script=None):
+        """Runs the game on a data folder holding `save`; returns the log's lines as
+        (step, text) pairs."""
+        with tempfile.TemporaryDirectory(prefix="sharp-eyes-shots-") as data:
+            write_save(os.path.join(data, SAVE_NAME), save)
+            log = os.path.join(data, "events.log")
+            command = [self.binary, "--headless", "--data-dir", data, "--now", NOW,
+                       "--seed", str(SEED), "--log", log] + args
+            if script is not None:
+                path = os.path.join(data, "script.txt")
+                with open(path, "w") as f:
+                    f.write(script)
+                command += ["--script", path]
+            subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL)
+            with open(log) as f:
+                lines = [line.rstrip("\n").split(" ", 1) for line in f]
+            return [(int(step), text) for step, text in lines]
+
+    def shot(self, name):
+        return os.path.join(self.out, name)
+
+    # --- the menus ---------------------------------------------------------------
+
+    def menus(self):
+        tap_start = "wait 5\ntap %g %g\nwait 40\n" % START_BUTTON
+        self.run(fresh_game(), [], tap_start + "shot %s\n" % self.shot("chapters_fresh.png"))
+        self.run(progress_game(), [],
+                 tap_start + "shot %s\n" % self.shot("chapters_progress.png") +
+                 "tap %g %g\nwait 40\n" % CENTRED_CARD +
+                 "shot %s\n" % self.shot("rounds_stars_cooling.png"))
+
+    # --- the results -------------------------------------------------------------
+
+    def result(self, name, save, chapter, round_number, want, played=True):
+        """Plays the round (or, when not `played`, lets its clock run out) and saves the
+        result screen once it has settled. `want` starts the expected result line."""
+        play = ["--round", str(chapter), str(round_number)]
+        if played:
+            play += ["--autoplay", str(AUTOPLAY_LEVEL)]
+        first = self.run(save, play + ["--frames", str(PLAY_LIMIT)] +
+                         (["--rounds", "1"] if played else []))
+        opened = [(step, text) for step, text in first if text.startswith("screen result")]
+        if not opened:
+            sys.exit("%s: the round did not end within %d steps" % (name, PLAY_LIMIT))
+        step, text = opened[0]
+        if not text.startswith(want):
+            sys.exit("%s: the round ended with '%s', not '%s'" % (name, text, want))
+        second = self.run(save, play + ["--frames", str(step + RESULT_SETTLED),
+                                        "--shot", self.shot(name)])
+        if (step, text) not in second:
+            sys.exit("%s: the second run did not open the result on step %d" % (name, step))
+        pressed = [s for s, t in second if s > step and t == "sound click.ogg"]
+        if pressed:
+            sys.exit("%s: a button was pressed on step %d, before the shot" % (name, pressed[0]))
+        print("%s: %s, on show from step %d" % (name, text, step))
+
+    def results(self):
+        self.result("result_won.png", played_game(), 1, 2, "screen result win")
+        # Gold round 4 was finished 5 minutes ago: the result of round 3 says it is
+        # cooling down and that next skips it.
+        cooling = played_game()
+        cooling.stamps[round_index(1, 4)] = now_ms(seconds_before=300)
+        self.result("result_won_gold_round_cooling.png", cooling, 1, 3, "screen result win")
+        self.result("result_lost.png", played_game(), 1, 2, "screen result lose", played=False)
+        self.result("result_gold.png", played_game(), 1, 4, "screen result win")
+        challenge = played_game()
+        challenge.max_find = 25  # a record this run does not beat
+        self.result("result_challenge.png", challenge, 0, 0, "screen result win")
+        # The first win of chapter 1's last round opens chapter 2 and says so.
+        self.result("result_chapter_unlock.png", played_game(), 1, 15, "screen result win")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--binary", required=True, help="the game binary (sharp-eyes)")
+    parser.add_argument("out", help="folder for the PNGs")
+    options = parser.parse_args()
+    if any(c.isspace() for c in os.path.abspath(options.out)):
+        sys.exit("round_shots.py: the folder's path must not hold spaces (script lines are words)")
+    os.makedirs(options.out, exist_ok=True)
+    runner = Runner(os.path.abspath(options.binary), os.path.abspath(options.out))
+    runner.menus()
+    runner.results()
+
+
+if __name__ == "__main__":
+    main()
