@@ -38,7 +38,7 @@ void addText(stage::Node* parent, const char* text, stage::Vec2 at) {
 }
 
 // Where the pieces of a list row go, in the container; rows grow upward from row 1. The top row
-// keeps its own places, a little closer to the row below.
+// sits 6 points higher than the rule for the others would put it; its separator keeps the rule.
 struct ShopRow {
     float picture, button, coin, price, description, name, separator;
 };

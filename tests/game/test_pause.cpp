@@ -90,7 +90,10 @@ TEST_F(Pause, BuyingStopsAtTheGoldOwnedAndAtNinetyNine) {
         bool enabledAfter;
     } cases[] = {
         {"49 gold for a 50-gold prop", 0, 49, 2, 49, 2, nullptr, true},
+        {"exactly 50 gold for the trash can", 0, 50, 2, 0, 3, "sound buyc.ogg", true},
         {"exactly 100 gold for the alarm clock", 1, 100, 2, 0, 3, "sound buyc.ogg", true},
+        {"79 gold for the magnifier", 2, 79, 2, 79, 2, nullptr, true},
+        {"exactly 50 gold for the reset", 3, 50, 2, 0, 3, "sound buyc.ogg", true},
         {"the 98th", 2, 500, 97, 420, 98, "sound buyc.ogg", true},
         {"the 99th", 2, 500, 98, 420, 99, "sound buyc.ogg", false},
         {"a press at 99", 3, 500, 99, 500, 99, "sound buys.ogg", true},
@@ -137,6 +140,9 @@ TEST_F(Pause, CancellingTheLeaveDialogGivesEveryButtonBack) {
     pressMain(kResumeY);  // nothing either
     EXPECT_EQ(prop_num[3], 2);
     EXPECT_NE(game.node({GamePause::kTag}), nullptr);
+    game.back();  // the back key neither answers the dialog nor resumes under it
+    EXPECT_NE(game.node({GameExitMenu::kTag}), nullptr);
+    EXPECT_EQ(game_state, 2);
 
     game.tap(297, 175);  // cancel: no sound of its own
     EXPECT_EQ(game.node({GameExitMenu::kTag}), nullptr);
@@ -153,6 +159,7 @@ TEST_F(Pause, CancellingTheLeaveDialogGivesEveryButtonBack) {
 
 TEST_F(Pause, LeavingFadesToTheMenuAndSavesNothingOfTheRound) {
     const std::string before = saveBytes();
+    const int savedGold = m_lgold;
     pressMain(kLeaveY);
     m_lgold += 300;  // gold the round would have paid: never saved
     game.clearSounds();
@@ -165,7 +172,7 @@ TEST_F(Pause, LeavingFadesToTheMenuAndSavesNothingOfTheRound) {
     game.step(80);
     EXPECT_EQ(game.scene()->getName(), "menu");
     EXPECT_EQ(game_state, 0);
-    EXPECT_EQ(m_lgold, 550);
+    EXPECT_EQ(m_lgold, savedGold);  // the menu reloaded the save
     EXPECT_EQ(saveBytes(), before);
     EXPECT_EQ(record.saves, 0);
 }

@@ -95,6 +95,32 @@ TEST_F(Shop, BuyingPaysThePriceAndShowsTheNewCountsAtOnce) {
     EXPECT_EQ(record.saves, 1);
 }
 
+TEST_F(Shop, EveryRowChargesThePriceItShows) {
+    openFromHud();
+    // The price numbers of the list, row 1 (prop 0) first.
+    std::vector<int> shown;
+    auto* list = dynamic_cast<stage::ScrollView*>(shop->getChildByTag(GameShop::kScrollViewTag));
+    for (stage::Node* child : list->getContainer()->getChildren()) {
+        if (dynamic_cast<stage::AtlasLabel*>(child)) shown.push_back(std::stoi(numberText(child)));
+    }
+    ASSERT_EQ(shown, (std::vector<int>{50, 100, 80, 50}));
+
+    for (int k : {3, 2, 1, 0}) {
+        SCOPED_TRACE("prop " + std::to_string(k));
+        if (k == 1) scrollToRowOne();
+        ASSERT_TRUE(pressable(k));
+        prop_num[k] = 5;
+        m_lgold = shown[k] - 1;
+        pressBuy(k);
+        EXPECT_EQ(prop_num[k], 5);
+        EXPECT_EQ(m_lgold, shown[k] - 1);
+        m_lgold = shown[k];
+        pressBuy(k);
+        EXPECT_EQ(prop_num[k], 6);
+        EXPECT_EQ(m_lgold, 0);
+    }
+}
+
 TEST_F(Shop, TheNinetyNinthPropDisablesItsButtonAlsoAfterReopening) {
     m_lgold = 1000;
     prop_num[2] = 98;
