@@ -46,6 +46,8 @@ void readMasterTable(const char* data, size_t size) {
     while (pos < size) {
         AllWuPin* record = AllWuPin::create();
         int fieldNumber = 0;
+        // Text after the previous line's last comma (a carriage return, stray text) ends
+        // with that line: it never becomes part of this line's slot type.
         field.clear();
         // One line: up to its line feed, or to the end of the data for a last line
         // without one.
