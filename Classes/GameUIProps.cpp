@@ -66,6 +66,7 @@ void GameUI::propCallback(stage::Ref* sender) {
         // Only the magnifier, once the tutorial has pointed at it; that press ends it.
         if (xinId < 2 || prop != kMagnifier) return;
         removeChildByTag(kTutorialOverlayTag, true);
+        button->setScale(1.0f);  // the pulse may have left it enlarged
         xinshou = false;
         m_iNoticeDone = 1;  // the first targets were shown by the tutorial
         save();

@@ -367,7 +367,15 @@ TEST_F(Props, DuringTheTutorialOnlyTheMagnifierWorksAndItEndsTheTutorial) {
 
     const int notices = layers<GameTiShi>();
     const int clock = common::m_iGameTime;
+    // Pressed while its pulse has it enlarged, it comes back to its own size.
+    hud->getChildByTag(GameUI::kPropMenuTagBase + kMagnifier)
+        ->getChildByTag(GameUI::kPropButtonTagBase + kMagnifier)
+        ->setScale(1.2f);
     press(kMagnifier);
+    EXPECT_FLOAT_EQ(hud->getChildByTag(GameUI::kPropMenuTagBase + kMagnifier)
+                        ->getChildByTag(GameUI::kPropButtonTagBase + kMagnifier)
+                        ->getScale(),
+                    1.0f);
     EXPECT_FALSE(xinshou);
     EXPECT_EQ(hud->getChildByTag(GameUI::kTutorialOverlayTag), nullptr);
     EXPECT_EQ(prop_num[kMagnifier], 1);
