@@ -1,6 +1,7 @@
 #include "ItemData.h"
 
 #include <cctype>
+#include <string>
 
 #include "WuPin.h"
 #include "common.h"
@@ -15,26 +16,26 @@ constexpr size_t kFieldChars = 9;
 class Field {
   public:
     void add(char c) {
-        if (length_ < kFieldChars) text_[length_++] = c;
+        if (text_.size() < kFieldChars) text_.push_back(c);
     }
-    void clear() { length_ = 0; }
+    void clear() { text_.clear(); }
     // As atoi reads it: leading white space, an optional sign, digits up to the first
     // other character; no digits read as 0.
     int value() const {
+        const size_t length = text_.size();
         size_t i = 0;
-        while (i < length_ && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+        while (i < length && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
         bool negative = false;
-        if (i < length_ && (text_[i] == '-' || text_[i] == '+')) negative = text_[i++] == '-';
+        if (i < length && (text_[i] == '-' || text_[i] == '+')) negative = text_[i++] == '-';
         int v = 0;
-        while (i < length_ && std::isdigit(static_cast<unsigned char>(text_[i]))) {
+        while (i < length && std::isdigit(static_cast<unsigned char>(text_[i]))) {
             v = v * 10 + (text_[i++] - '0');
         }
         return negative ? -v : v;
     }
 
   private:
-    char text_[kFieldChars] = {};
-    size_t length_ = 0;
+    std::string text_;  // at most kFieldChars: held in the string object itself
 };
 
 }  // namespace
