@@ -208,6 +208,7 @@ struct SaveRun {
 SaveRun g_run;
 
 const char* const kMessageTitle = "提示";
+// The messages are one line each: the automation log writes one line per event.
 
 void tellOnce(bool& told, const std::string& text) {
     if (told) return;
@@ -286,8 +287,7 @@ void loadGameData(std::string name) {
         std::printf("readFileData(%s) error: %s \n ", path.c_str(), std::strerror(error));
         g_run.savingOff = true;
         keepCurrentState();
-        tellOnce(g_run.toldUnreadable,
-                 "无法读取游戏进度，本次游戏的进度也不会保存。\n存档文件：" + path);
+        tellOnce(g_run.toldUnreadable, "无法读取游戏进度，本次也不会保存：" + path);
         return;
     }
     bool mended = false;
@@ -315,7 +315,7 @@ void saveGameData(std::string name) {
     }
     if (saveListener) saveListener(path, written);
     if (!written && !g_run.savingOff)
-        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再次尝试保存。\n存档文件：" + path);
+        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再试：" + path);
 }
 
 void beginSaveRun(const char* name) {
@@ -327,10 +327,7 @@ void beginSaveRun(const char* name) {
             break;
         case FolderLock::Result::HeldByAnother:
             g_run.savingOff = true;
-            tellOnce(
-                g_run.toldLocked,
-                "火眼金睛已经在运行，并且正在使用这个存档。本次游戏的进度不会保存。\n存档文件：" +
-                    path);
+            tellOnce(g_run.toldLocked, "火眼金睛已在使用此存档，本次不会保存进度：" + path);
             break;
         case FolderLock::Result::Unavailable:
             break;  // printed; the saves themselves say whether the folder takes them

@@ -22,8 +22,8 @@ namespace {
 
 using namespace save_test;
 
-const std::string kUnreadableText = "无法读取游戏进度，本次游戏的进度也不会保存。\n存档文件：";
-const std::string kFailedText = "游戏进度保存失败，稍后会再次尝试保存。\n存档文件：";
+const std::string kUnreadableText = "无法读取游戏进度，本次也不会保存：";
+const std::string kFailedText = "游戏进度保存失败，稍后会再试：";
 
 class SaveFaults : public testing::Test {
   protected:

@@ -395,7 +395,7 @@ TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "writeFileData(" + save.string() +
                        ") error fopen fail \n [message] 提示: "
-                       "游戏进度保存失败，稍后会再次尝试保存。\n存档文件：" +
+                       "游戏进度保存失败，稍后会再试：" +
                        save.string() + "\n");
     EXPECT_FALSE(lastWritten);
     EXPECT_EQ(save_test::readBytes(save), old);

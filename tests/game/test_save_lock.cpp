@@ -21,8 +21,7 @@ namespace {
 
 using namespace save_test;
 
-const std::string kLockedText =
-    "火眼金睛已经在运行，并且正在使用这个存档。本次游戏的进度不会保存。\n存档文件：";
+const std::string kLockedText = "火眼金睛已在使用此存档，本次不会保存进度：";
 
 // Another process that holds the folder's lock until it is let go, as a running copy of
 // the game does.
