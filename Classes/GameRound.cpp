@@ -138,6 +138,9 @@ stage::RadialProgress* GameRound::progress(int round) const {
     return m_pProgress[index(round)];
 }
 
+// The cards as drawn are the places to tap: a separate hit grid with other spacing would miss
+// the left part of the fifth column's cards and the low part of the top row's, or pick a
+// neighbour.
 int GameRound::roundAt(stage::Vec2 location) const {
     const stage::Vec2 p = convertToNodeSpace(location);
     for (int n = 1; n <= kRows * kColumns; ++n) {
