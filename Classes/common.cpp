@@ -207,8 +207,8 @@ struct SaveRun {
 };
 SaveRun g_run;
 
+// The messages are one short line each: the automation log writes one line per event.
 const char* const kMessageTitle = "提示";
-// The messages are one line each: the automation log writes one line per event.
 
 void tellOnce(bool& told, const std::string& text) {
     if (told) return;
@@ -228,11 +228,12 @@ void keepCurrentState() {
     keepUnsaved(buffer.getBuffer(), buffer.getPosition());
 }
 
-void readFieldsFrom(std::vector<char>& bytes, bool& mended) {
+// Reads the fields from the bytes of a save; true when a value had to be mended.
+bool readFieldsFrom(std::vector<char>& bytes) {
     ByteBuffer buffer(bytes.data(), 0, static_cast<int>(bytes.size()));
     SaveReader reader(buffer);
     readFields(reader);
-    mended = reader.mended();
+    return reader.mended();
 }
 
 }  // namespace
@@ -270,8 +271,7 @@ void removeSaveData(const char* name) {
 void loadGameData(std::string name) {
     if (g_run.hasUnsaved) {
         // The file is older than what this run played: go on from where the run is.
-        bool mended = false;
-        readFieldsFrom(g_run.unsaved, mended);
+        readFieldsFrom(g_run.unsaved);
         return;
     }
     const std::string path = getWriteableFullPath(name.c_str());
@@ -290,9 +290,7 @@ void loadGameData(std::string name) {
         tellOnce(g_run.toldUnreadable, "无法读取游戏进度，本次也不会保存：" + path);
         return;
     }
-    bool mended = false;
-    readFieldsFrom(bytes, mended);
-    if (mended && !g_run.savingOff) {
+    if (readFieldsFrom(bytes) && !g_run.savingOff) {
         // Keep what was there, so a damaged or hand-edited save can still be looked at
         // after the next save replaces it.
         const std::string bad = name + kBadCopySuffix;
