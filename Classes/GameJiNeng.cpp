@@ -125,9 +125,11 @@ bool GameJiNeng::init() {
 void GameJiNeng::onEnter() {
     stage::Layer::onEnter();
     stage::TouchDispatcher::instance().addTargetedDelegate(this, 1, false);
+    m_covered.hideBelow(this);
 }
 
 void GameJiNeng::onExit() {
+    m_covered.showAgain();
     stage::TouchDispatcher::instance().removeDelegate(this);
     stage::Layer::onExit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The skills screen (tag 4): eleven skills raised with gold, opened from the pause layer and the
 // round result.
+#include "ScreenParts.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/scroll_view.h"
@@ -19,6 +20,7 @@ class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
 
     static GameJiNeng* create();
     ~GameJiNeng() override;
+    // The screen covers the whole window: what it was opened over is not drawn meanwhile.
     void onEnter() override;
     void onExit() override;
     void draw() override;
@@ -38,4 +40,7 @@ class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
     stage::Node* container() const;
     // The upgrade button of skill k (tag k) in the list, or null.
     stage::MenuItem* upgradeButton(int k) const;
+
+  private:
+    CoveredLayers m_covered;
 };

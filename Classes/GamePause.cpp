@@ -117,6 +117,16 @@ bool GamePause::init() {
     return true;
 }
 
+void GamePause::onEnter() {
+    stage::Layer::onEnter();
+    m_covered.hideBelow(this);
+}
+
+void GamePause::onExit() {
+    m_covered.showAgain();
+    stage::Layer::onExit();
+}
+
 void GamePause::draw() {
     if (auto* gold = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kGoldTag))) {
         gold->setString(std::to_string(m_lgold));

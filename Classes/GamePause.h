@@ -1,6 +1,7 @@
 #pragma once
 // The pause layer (tag 3 of the play scene): resume, restart, skills, leave through a confirmation,
 // and buying props 0 to 3. The round stays frozen (game_state 2) while it is up.
+#include "ScreenParts.h"
 #include "stage/scene.h"
 
 class GamePause : public stage::Layer {
@@ -15,6 +16,9 @@ class GamePause : public stage::Layer {
     ~GamePause() override;
     void draw() override;
     bool init() override;
+    // The layer covers the whole window: the frozen round under it is not drawn meanwhile.
+    void onEnter() override;
+    void onExit() override;
     // Takes the back key so that it does nothing while the round is paused.
     void keyBackClicked() override;
 
@@ -27,4 +31,7 @@ class GamePause : public stage::Layer {
     // Every button menu (main and buy) takes touches or not: off while the leave
     // confirmation is up.
     void setMenusTouchEnabled(bool enabled);
+
+  private:
+    CoveredLayers m_covered;
 };

@@ -150,9 +150,11 @@ bool GameShop::init() {
 void GameShop::onEnter() {
     stage::Layer::onEnter();
     stage::TouchDispatcher::instance().addTargetedDelegate(this, 1, false);
+    m_covered.hideBelow(this);
 }
 
 void GameShop::onExit() {
+    m_covered.showAgain();
     stage::TouchDispatcher::instance().removeDelegate(this);
     stage::Layer::onExit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shop (tag 5): the owned props and a scrolling list that sells props 0 to 3 for gold; opened
 // from the HUD, an empty prop button and the round result.
+#include "ScreenParts.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/scroll_view.h"
@@ -16,6 +17,7 @@ class GameShop : public stage::Layer, public stage::ScrollViewDelegate {
 
     static GameShop* create();
     ~GameShop() override;
+    // The shop covers the whole window: what it was opened over is not drawn meanwhile.
     void onEnter() override;
     void onExit() override;
     void draw() override;
@@ -33,4 +35,7 @@ class GameShop : public stage::Layer, public stage::ScrollViewDelegate {
 
     // The buy button of prop k (tag k) in the list, or null.
     stage::MenuItem* buyButton(int k) const;
+
+  private:
+    CoveredLayers m_covered;
 };

@@ -21,3 +21,19 @@ stage::Menu* addBackButton(stage::Node* screen, float top, stage::MenuItem::Hand
     screen->addChild(menu, 1, tag);
     return menu;
 }
+
+void CoveredLayers::hideBelow(stage::Node* screen) {
+    stage::Node* parent = screen->getParent();
+    if (!parent) return;
+    for (stage::Node* below : parent->getChildren()) {
+        if (below == screen) break;
+        if (!below->isVisible()) continue;  // hidden by someone else: theirs to show again
+        below->setVisible(false);
+        m_hidden.emplace_back(below);
+    }
+}
+
+void CoveredLayers::showAgain() {
+    for (auto& layer : m_hidden) layer->setVisible(true);
+    m_hidden.clear();
+}

@@ -1,8 +1,11 @@
 #pragma once
 // Pieces that the full-screen menus share: the background picture and the back button
 // in the top-left corner.
+#include <vector>
+
 #include "stage/menu.h"
 #include "stage/node.h"
+#include "stage/ref.h"
 
 // A picture file centred on the 800 × 480 screen at z 0 (nothing when it is missing).
 void addScreenBackground(stage::Node* screen, const char* file);
@@ -18,3 +21,16 @@ stage::Menu* addBackButton(T* screen, float top, void (T::*method)(stage::Ref*),
     return addBackButton(
         screen, top, [screen, method](stage::Ref* sender) { (screen->*method)(sender); }, tag);
 }
+
+// For a screen that covers the whole window, such as a pop-over with its own background: the
+// visible layers drawn before it (the frozen round, the screen it was opened from) are not
+// drawn while it is on the stage, so that the renderer does not paint what nobody sees; their
+// frames and actions still run. hideBelow on entering the stage, showAgain on leaving it.
+class CoveredLayers {
+  public:
+    void hideBelow(stage::Node* screen);
+    void showAgain();
+
+  private:
+    std::vector<stage::RefPtr<stage::Node>> m_hidden;
+};
