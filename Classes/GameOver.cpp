@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GameEvents.h"
 #include "GameJiNeng.h"
@@ -158,20 +159,12 @@ bool GameOver::init() {
 
 void GameOver::onEnter() {
     stage::Layer::onEnter();
-    if (stage::Node* parent = getParent()) {
-        for (stage::Node* below : parent->getChildren()) {
-            if (below == this) break;
-            if (!below->isVisible()) continue;
-            below->setVisible(false);
-            m_coveredLayers.emplace_back(below);
-        }
-    }
+    m_covered.hideBelow(this);
     GameEvents::report("screen result %s %d", passed() ? "win" : "lose", gameOverStarNum);
 }
 
 void GameOver::onExit() {
-    for (auto& layer : m_coveredLayers) layer->setVisible(true);
-    m_coveredLayers.clear();
+    m_covered.showAgain();
     stage::Layer::onExit();
 }
 

@@ -3,9 +3,8 @@
 // counted up, the gold round's stamp, the chapter-unlock message, and again / next / shop / skills
 // / close.
 #include <cstdint>
-#include <vector>
 
-#include "stage/ref.h"
+#include "ScreenParts.h"
 #include "stage/scene.h"
 
 class GameOver : public stage::Layer {
@@ -66,7 +65,7 @@ class GameOver : public stage::Layer {
     void addFirework();
     void countUp();
 
-    std::vector<stage::RefPtr<stage::Node>> m_coveredLayers;
+    CoveredLayers m_covered;
     int m_iRewardLeft = 0;
     bool m_bLocked = false;
     int m_iGoldShown = 0;

@@ -1,6 +1,7 @@
 // The result's stars flying in, their landing bursts, and the chapter-unlock message with its
 // fireworks.
 #include <initializer_list>
+#include <vector>
 
 #include "GameEvents.h"
 #include "GameOver.h"
