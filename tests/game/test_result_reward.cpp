@@ -77,6 +77,20 @@ TEST_F(ResultTest, TheColonMovesRightWhileTheGoldStaysWithinThreeDigits) {
     }
 }
 
+// Quitting during the count-up loses nothing: the result saves as it opens.
+TEST_F(ResultTest, TheRewardAndTheProgressAreSavedAsTheResultOpens) {
+    finish(1, 3, 3);
+    const int gold = m_lgold;
+    ASSERT_EQ(gold, goldBefore + 150);
+    m_lgold = 0;
+    RoundMax[0] = 1;
+    roundstar[2] = 0;
+    common::loadGameData(GameMenu::kSaveFile);
+    EXPECT_EQ(m_lgold, gold);
+    EXPECT_EQ(RoundMax[0], 4);
+    EXPECT_EQ(roundstar[2], 3);
+}
+
 TEST_F(ResultTest, GoldStopsAtTheCap) {
     GameOver* over = finish(1, 3, 3, 0, [] { m_lgold = kMaxGold - 100; });
     EXPECT_EQ(m_lgold, kMaxGold);
