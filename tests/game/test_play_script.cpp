@@ -82,7 +82,10 @@ TEST(PlayWithoutDisplay, TheBinaryRunsWhenItNeedsNoWindow) {
         const char* env;
     } cases[] = {
         {"--headless", "--headless --frames 2", ""},
-        {"an explicit offscreen driver", "--frames 2", "SDL_VIDEODRIVER=offscreen"},
+        // Drawn in software: a GL context on the offscreen driver would load the system's
+        // GL libraries, whose own leaks fail the sanitizer build.
+        {"an explicit offscreen driver", "--frames 2",
+         "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"},
         {"an explicit dummy driver", "--frames 2", "SDL_VIDEODRIVER=dummy"},
     };
     for (const Case& c : cases) {
