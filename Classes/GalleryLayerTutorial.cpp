@@ -9,6 +9,7 @@
 #include "GameEffect.h"
 #include "GameEvents.h"
 #include "GameUI.h"
+#include "ScreenParts.h"
 #include "WuPin.h"
 #include "ZwoptexUtils.h"
 #include "stage/action.h"
@@ -107,16 +108,7 @@ void GalleryLayer::addMagnifierOverlay(stage::Node* hud) {
     if (!overlay) return;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     // The screen darkened but for the hole over the magnifier button (row 0, column 2).
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            if (r == 0 && c == 2) continue;
-            if (stage::Sprite* shade = sheets->getJiNengAniFrames("zhedang.png")) {
-                shade->setAnchorPoint({0, 0});
-                shade->setPosition(100.0f * c, 62.0f * r);
-                overlay->addChild(shade);
-            }
-        }
-    }
+    addDimmingTiles(overlay, [](int r, int c) { return r == 0 && c == 2; });
     if (stage::Sprite* text = sheets->getGamePlayAniFrames("xinzi2.png")) {
         text->setPosition(260, 150);
         overlay->addChild(text);

@@ -2,6 +2,7 @@
 
 #include "GameMenuLayer.h"
 #include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
 #include "stage/menu.h"
@@ -17,15 +18,7 @@ bool GameExit::init() {
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 10; ++j) {
-            if (stage::Sprite* dim = sheets->getJiNengAniFrames("zhedang.png")) {
-                dim->setAnchorPoint({0, 0});
-                dim->setPosition(100.0f * j, 62.0f * i);
-                addChild(dim, 0);
-            }
-        }
-    }
+    addDimmingTiles(this);
     stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
     if (!box) return false;
     box->setPosition(w / 2, h / 2);

@@ -4,6 +4,7 @@
 #include "GameMenu.h"
 #include "GamePause.h"
 #include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
 #include "stage/menu.h"
@@ -22,15 +23,7 @@ bool GameExitMenu::init() {
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            if (stage::Sprite* dim = sheets->getJiNengAniFrames("zhedang.png")) {
-                dim->setAnchorPoint({0, 0});
-                dim->setPosition(100.0f * c, 62.0f * r);
-                addChild(dim, 0);
-            }
-        }
-    }
+    addDimmingTiles(this);
     stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
     if (!box) return false;
     box->setPosition(w / 2, h / 2);

@@ -7,6 +7,7 @@
 #include "GameOver.h"
 #include "GameRandom.h"
 #include "GameState.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
 #include "a2u.h"
@@ -85,15 +86,7 @@ void GameOver::overCallBack3(stage::Node*) {
 void GameOver::showUnlockMessage() {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     stage::Node* overlay = stage::Node::create();
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            if (stage::Sprite* dim = sheets->getJiNengAniFrames("zhedang.png")) {
-                dim->setAnchorPoint({0, 0});
-                dim->setPosition(100.0f * c, 62.0f * r);
-                overlay->addChild(dim);
-            }
-        }
-    }
+    addDimmingTiles(overlay);
     if (stage::Sprite* panel = sheets->getUiAniFrames("ggts.png")) {
         panel->setPosition(kW / 2, kH / 2 + 30);
         panel->setScale(0.1f);

@@ -9,6 +9,7 @@
 #include "GameState.h"
 #include "LabelAtlasNum.h"
 #include "MenuItemScale.h"
+#include "ScreenParts.h"
 #include "SoundManager.h"
 #include "TargetDraw.h"
 #include "WuPin.h"
@@ -198,13 +199,7 @@ void GameUI::addTutorialOverlay(float w) {
     stage::Layer* overlay = stage::Layer::create();
     if (!overlay) return;
     // The screen darkened but for the top-left corner over target slot 0.
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            if (r == 7 && (c == 0 || c == 1)) continue;
-            place(overlay, sheets->getJiNengAniFrames("zhedang.png"), 100.0f * c, 62.0f * r, {0, 0},
-                  0);
-        }
-    }
+    addDimmingTiles(overlay, [](int r, int c) { return r == 7 && (c == 0 || c == 1); });
     place(overlay, sheets->getGamePlayAniFrames("xinzi.png"), 120, 340, kCentre, 0);
     // The pointer starts just below the screen; the picture moves it over the hint.
     place(this, sheets->getGamePlayAniFrames("xinshou.png"), w / 2, 0, {0, 1}, 4,

@@ -1,12 +1,27 @@
 #include "ScreenParts.h"
 
 #include "MenuItemScale.h"
+#include "ZwoptexUtils.h"
 #include "stage/sprite.h"
 
 void addScreenBackground(stage::Node* screen, const char* file) {
     if (stage::Sprite* bg = stage::Sprite::create(file)) {
         bg->setPosition(800 / 2.0f, 480 / 2.0f);
         screen->addChild(bg, 0);
+    }
+}
+
+void addDimmingTiles(stage::Node* parent, const std::function<bool(int, int)>& leaveOut) {
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (leaveOut && leaveOut(r, c)) continue;
+            if (stage::Sprite* tile = sheets->getJiNengAniFrames("zhedang.png")) {
+                tile->setAnchorPoint({0, 0});
+                tile->setPosition(100.0f * c, 62.0f * r);
+                parent->addChild(tile, 0);
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces that the full-screen menus share: the background picture and the back button
 // in the top-left corner.
+#include <functional>
 #include <vector>
 
 #include "stage/menu.h"
@@ -21,6 +22,12 @@ stage::Menu* addBackButton(T* screen, float top, void (T::*method)(stage::Ref*),
     return addBackButton(
         screen, top, [screen, method](stage::Ref* sender) { (screen->*method)(sender); }, tag);
 }
+
+// The dimming of the modal layers: "zhedang.png" tiles (skills sheet) in 8 rows r and 10
+// columns c at (100 c, 62 r), anchor (0, 0), over the whole screen, added to `parent` at
+// z 0, but for the tiles that `leaveOut(r, c)` names (the holes a tutorial keeps open).
+void addDimmingTiles(stage::Node* parent,
+                     const std::function<bool(int row, int column)>& leaveOut = {});
 
 // For a screen that covers the whole window, such as a pop-over with its own background: the
 // visible layers drawn before it (the frozen round, the screen it was opened from) are not
