@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,8 +65,11 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
     auto num = [&](const char* key, double def = 0) { return float(root.getNumber(key, def)); };
 
     c = Config{};
-    c.emitterType = int(num("emitterType", 0));
-    c.maxParticles = std::max(0, int(num("maxParticles", 100)));
+    // Whole numbers are brought into range before they are converted: a float outside an
+    // int's range does not convert.
+    constexpr int64_t kMostParticles = 100000;
+    c.emitterType = int(root.getInteger("emitterType", 0, INT32_MIN, INT32_MAX));
+    c.maxParticles = int(root.getInteger("maxParticles", 100, 0, kMostParticles));
     c.duration = num("duration", -1);
     c.life = std::max(0.0f, num("particleLifespan", 1));
     c.lifeVar = num("particleLifespanVariance");
@@ -105,8 +109,9 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
     c.startColorVar = toColor4(c.startColorVarF);
     c.endColor = toColor4(c.endColorF);
     c.endColorVar = toColor4(c.endColorVarF);
-    c.blend.src = uint32_t(num("blendFuncSource", BlendFunc::kSrcAlpha));
-    c.blend.dst = uint32_t(num("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha));
+    c.blend.src = uint32_t(root.getInteger("blendFuncSource", BlendFunc::kSrcAlpha, 0, UINT32_MAX));
+    c.blend.dst = uint32_t(
+        root.getInteger("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha, 0, UINT32_MAX));
     // The designer writes the rate it shows; lists without it keep as many particles
     // alive as they can hold: one new particle each time an old one would die.
     const float derivedRate =

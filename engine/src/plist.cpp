@@ -1,6 +1,7 @@
 // XML property lists, read with pugixml.
 #include "stage/plist.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
 
@@ -82,6 +83,14 @@ double PlistValue::getNumber(const std::string& key, double def) const {
         default:
             return def;
     }
+}
+
+int64_t PlistValue::getInteger(const std::string& key, int64_t def, int64_t lo, int64_t hi) const {
+    const double v = getNumber(key, static_cast<double>(def));
+    if (!std::isfinite(v)) return def;
+    if (v <= static_cast<double>(lo)) return lo;
+    if (v >= static_cast<double>(hi)) return hi;
+    return static_cast<int64_t>(v);
 }
 
 bool PlistValue::getBool(const std::string& key, bool def) const {

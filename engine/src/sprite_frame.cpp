@@ -124,7 +124,7 @@ const ParsedSheet* parseSheet(const std::string& plist) {
     ParsedSheet sheet;
     sheet.bytes = std::move(bytes);
     if (const PlistValue* meta = root.find("metadata")) {
-        format = int(meta->getNumber("format", 0));
+        format = int(meta->getInteger("format", 0, -1, 4));
         sheet.textureFile =
             meta->getString("realTextureFileName", meta->getString("textureFileName"));
     }

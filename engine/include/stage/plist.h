@@ -23,6 +23,9 @@ class PlistValue {
     const PlistValue* find(const std::string& key) const;
     std::string getString(const std::string& key, const std::string& def = "") const;
     double getNumber(const std::string& key, double def = 0) const;
+    // A whole number in lo..hi: a value outside the range is brought into it, one that is
+    // not a finite number gives the default (a list may say anything).
+    int64_t getInteger(const std::string& key, int64_t def, int64_t lo, int64_t hi) const;
     bool getBool(const std::string& key, bool def = false) const;
 
     std::string asString() const;
