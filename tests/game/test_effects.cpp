@@ -133,6 +133,7 @@ TEST_F(Effects, AnEffectsEndTakesAwayThatEffectNotAnotherNodeWithItsTag) {
     stage::Layer* other = stage::Layer::create();
     scene->addChild(other, 0, 6);
     GameEffect* effect = GameEffect::show(2, 3, 0, 0);
+    const stage::RefPtr<GameEffect> keep(effect);  // to look at it after it is removed
     ASSERT_EQ(effect->getTag(), 6);
     game.step(60);
     EXPECT_EQ(other->getParent(), scene);
@@ -214,6 +215,7 @@ TEST_F(Notice, TheNoticeSlidesThroughAndLeavesSparksOnTheHud) {
     stage::Layer* shop = stage::Layer::create();
     scene->addChild(shop, 0, GameTiShi::kTag);
     GameTiShi* notice = GameTiShi::create();
+    const stage::RefPtr<GameTiShi> keep(notice);  // to look at it after it is removed
     scene->addChild(notice, 0, GameTiShi::kTag);
     EXPECT_EQ(notice->getPositionY(), 480);
     game.step(12);

@@ -10,6 +10,7 @@
 #include "common.h"
 #include "game_harness.h"
 #include "stage/files.h"
+#include "stage/ref.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ struct Kind {
 class ItemData : public ::testing::Test {
   protected:
     void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void TearDown() override {
+        clear();
+        stage::AutoreleasePool::drain();  // no stage runs here to drain it each frame
+    }
     static void clear() {
         releaseItemKinds();
         for (std::vector<int>& kinds : common::m_vTypeToPic) kinds.clear();

@@ -16,6 +16,7 @@
 #include "WuPin.h"
 #include "common.h"
 #include "game_harness.h"
+#include "stage/ref.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
 #include "test_picture_fixture.h"
@@ -248,6 +249,7 @@ TEST(RevpicItemKinds, LampsAndCoinsHaveNoRecordEvenInALongMasterTable) {
     EXPECT_EQ(categoriesOfKind(-1), nullptr);
     releaseItemKinds();
     for (std::vector<int>& kinds : common::m_vTypeToPic) kinds.clear();
+    stage::AutoreleasePool::drain();  // no stage runs here to drain it each frame
 }
 
 }  // namespace
