@@ -3,10 +3,8 @@
 #include "GameEvents.h"
 #include "GameMenu.h"
 #include "GamePause.h"
-#include "MenuItemScale.h"
 #include "ScreenParts.h"
 #include "SoundManager.h"
-#include "ZwoptexUtils.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
@@ -20,29 +18,8 @@ GameExitMenu::~GameExitMenu() = default;
 
 bool GameExitMenu::init() {
     if (!stage::Layer::init()) return false;
-    const float w = 800, h = 480;
-    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
-
-    addDimmingTiles(this);
-    stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
-    if (!box) return false;
-    box->setPosition(w / 2, h / 2);
-    addChild(box, 0);
-
-    if (stage::Sprite* question = sheets->getJiNengAniFrames("backMenu.png")) {
-        question->setPosition(box->getContentSize().width / 2, 140);
-        box->addChild(question, 0);
-    }
-    stage::MenuItemSprite* yes =
-        MenuItemScale::create("queding.png", "queding.png", this, &GameExitMenu::exit_yes);
-    stage::MenuItemSprite* no =
-        MenuItemScale::create("quxiao.png", "quxiao.png", this, &GameExitMenu::exit_no);
-    if (!yes || !no) return false;
-    yes->setPosition(300, 50);
-    no->setPosition(95, 50);
-    stage::Menu* menu = stage::Menu::create({yes, no});
-    menu->setPosition(0, 0);
-    box->addChild(menu);
+    if (!addConfirmation(this, "backMenu.png", &GameExitMenu::exit_yes, &GameExitMenu::exit_no))
+        return false;
 
     GameEvents::report("screen leave");
     return true;

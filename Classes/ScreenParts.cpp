@@ -25,6 +25,31 @@ void addDimmingTiles(stage::Node* parent, const std::function<bool(int, int)>& l
     }
 }
 
+bool addConfirmation(stage::Node* dialog, const char* question, stage::MenuItem::Handler confirm,
+                     stage::MenuItem::Handler cancel) {
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    addDimmingTiles(dialog);
+    stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
+    if (!box) return false;
+    box->setPosition(800 / 2.0f, 480 / 2.0f);
+    dialog->addChild(box, 0);
+    if (stage::Sprite* picture = sheets->getJiNengAniFrames(question)) {
+        picture->setPosition(box->getContentSize().width / 2, 140);
+        box->addChild(picture, 0);
+    }
+    stage::MenuItemSprite* yes =
+        MenuItemScale::create("queding.png", "queding.png", std::move(confirm));
+    stage::MenuItemSprite* no =
+        MenuItemScale::create("quxiao.png", "quxiao.png", std::move(cancel));
+    if (!yes || !no) return false;
+    yes->setPosition(300, 50);
+    no->setPosition(95, 50);
+    stage::Menu* menu = stage::Menu::create({yes, no});
+    menu->setPosition(0, 0);
+    box->addChild(menu);
+    return true;
+}
+
 stage::Menu* addBackButton(stage::Node* screen, float top, stage::MenuItem::Handler handler,
                            int tag) {
     stage::MenuItemSprite* back = MenuItemScale::create("fh.png", "fh.png", std::move(handler));

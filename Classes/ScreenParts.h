@@ -29,6 +29,20 @@ stage::Menu* addBackButton(T* screen, float top, void (T::*method)(stage::Ref*),
 void addDimmingTiles(stage::Node* parent,
                      const std::function<bool(int row, int column)>& leaveOut = {});
 
+// A confirmation over the whole screen, built into `dialog`: the dimming tiles, the box
+// "querenkuang.png" in the middle, the question picture (skills sheet) at (box width / 2,
+// 140) in it, and in one menu in the box "queding.png" (confirm) at (300, 50) and
+// "quxiao.png" (cancel) at (95, 50). False when a picture is missing.
+bool addConfirmation(stage::Node* dialog, const char* question, stage::MenuItem::Handler confirm,
+                     stage::MenuItem::Handler cancel);
+template <class T>
+bool addConfirmation(T* dialog, const char* question, void (T::*confirm)(stage::Ref*),
+                     void (T::*cancel)(stage::Ref*)) {
+    return addConfirmation(
+        dialog, question, [dialog, confirm](stage::Ref* sender) { (dialog->*confirm)(sender); },
+        [dialog, cancel](stage::Ref* sender) { (dialog->*cancel)(sender); });
+}
+
 // For a screen that covers the whole window, such as a pop-over with its own background: the
 // visible layers drawn before it (the frozen round, the screen it was opened from) are not
 // drawn while it is on the stage, so that the renderer does not paint what nobody sees; their

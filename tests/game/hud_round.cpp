@@ -55,12 +55,12 @@ void HudRound::build(int chapter, int round, const Picture& picture,
         common::m_vAllWuPin.push_back(kind);
     }
     int id = 900;
-    for (const Item& spec : picture.items) {
+    for (const Item& placed : picture.items) {
         WuPinObject* item = WuPinObject::create();
         item->retain();
-        item->m_iKind = spec.kind;
+        item->m_iKind = placed.kind;
         item->m_iId = id++;
-        item->m_pos = {spec.x, spec.y};
+        item->m_pos = {placed.x, placed.y};
         item->m_fWidth = item->m_fHeight = 40;
         item->m_pSprite = stage::Sprite::create();
         item->m_pSprite->setPosition(item->m_pos);
