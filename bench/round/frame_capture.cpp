@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdl/sdl_blend.h"
 #include "sdl/sdl_display.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -11,52 +12,18 @@ namespace bench {
 
 namespace {
 
-SDL_BlendFactor factor(uint32_t f) {
-    using stage::BlendFunc;
-    switch (f) {
-        case BlendFunc::kZero:
-            return SDL_BLENDFACTOR_ZERO;
-        case BlendFunc::kSrcColor:
-            return SDL_BLENDFACTOR_SRC_COLOR;
-        case BlendFunc::kOneMinusSrcColor:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case BlendFunc::kSrcAlpha:
-            return SDL_BLENDFACTOR_SRC_ALPHA;
-        case BlendFunc::kOneMinusSrcAlpha:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case BlendFunc::kDstAlpha:
-            return SDL_BLENDFACTOR_DST_ALPHA;
-        case BlendFunc::kOneMinusDstAlpha:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-        case BlendFunc::kDstColor:
-            return SDL_BLENDFACTOR_DST_COLOR;
-        case BlendFunc::kOneMinusDstColor:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        default:
-            return SDL_BLENDFACTOR_ONE;
-    }
-}
-
 // The mode the render context sets for a blend function, found once per batch at capture
 // time (the context composes it on every draw call; the bare submission only sets it).
 SDL_BlendMode blendMode(SDL_Texture* texture, stage::BlendFunc b) {
-    using stage::BlendFunc;
-    if (b == BlendFunc::alpha()) return SDL_BLENDMODE_BLEND;
-    if (b == BlendFunc::additive()) return SDL_BLENDMODE_ADD;
-    const SDL_BlendMode custom =
-        SDL_ComposeCustomBlendMode(factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD,
-                                   factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD);
+    const SDL_BlendMode custom = stage::sdlBlendMode(b);
+    if (b == stage::BlendFunc::alpha() || b == stage::BlendFunc::additive()) return custom;
     SDL_BlendMode old;
     if (texture && SDL_GetTextureBlendMode(texture, &old) == 0 &&
         SDL_SetTextureBlendMode(texture, custom) == 0) {
         SDL_SetTextureBlendMode(texture, old);
         return custom;
     }
-    if (b.dst == BlendFunc::kOne) return SDL_BLENDMODE_ADD;
-    if ((b.src == BlendFunc::kDstColor && b.dst == BlendFunc::kZero) ||
-        (b.src == BlendFunc::kZero && b.dst == BlendFunc::kSrcColor))
-        return SDL_BLENDMODE_MOD;
-    return SDL_BLENDMODE_BLEND;
+    return stage::sdlFallbackBlendMode(b);
 }
 
 // A quad whose texture is turned a quarter (a rotated sheet frame): the render context

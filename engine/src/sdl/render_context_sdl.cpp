@@ -4,65 +4,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sdl/sdl_blend.h"
 #include "sdl/sdl_display.h"
 
 namespace stage {
 
 namespace {
 
-SDL_BlendFactor factor(uint32_t f) {
-    switch (f) {
-        case BlendFunc::kZero:
-            return SDL_BLENDFACTOR_ZERO;
-        case BlendFunc::kOne:
-            return SDL_BLENDFACTOR_ONE;
-        case BlendFunc::kSrcColor:
-            return SDL_BLENDFACTOR_SRC_COLOR;
-        case BlendFunc::kOneMinusSrcColor:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case BlendFunc::kSrcAlpha:
-            return SDL_BLENDFACTOR_SRC_ALPHA;
-        case BlendFunc::kOneMinusSrcAlpha:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case BlendFunc::kDstAlpha:
-            return SDL_BLENDFACTOR_DST_ALPHA;
-        case BlendFunc::kOneMinusDstAlpha:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-        case BlendFunc::kDstColor:
-            return SDL_BLENDFACTOR_DST_COLOR;
-        case BlendFunc::kOneMinusDstColor:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        default:
-            return SDL_BLENDFACTOR_ONE;
-    }
-}
-
-// The SDL blend mode closest to a blend function SDL cannot do exactly.
-SDL_BlendMode fallback(BlendFunc b) {
-    if (b.dst == BlendFunc::kOne) return SDL_BLENDMODE_ADD;
-    if ((b.src == BlendFunc::kDstColor && b.dst == BlendFunc::kZero) ||
-        (b.src == BlendFunc::kZero && b.dst == BlendFunc::kSrcColor))
-        return SDL_BLENDMODE_MOD;
-    return SDL_BLENDMODE_BLEND;
-}
-
 // Sets the blend mode on the texture (or the renderer, for untextured triangles),
 // trying the exact composed mode first.
 void applyBlend(SDL_Renderer* r, SDL_Texture* t, BlendFunc b) {
-    SDL_BlendMode mode;
-    if (b == BlendFunc::alpha())
-        mode = SDL_BLENDMODE_BLEND;
-    else if (b == BlendFunc::additive())
-        mode = SDL_BLENDMODE_ADD;
-    else
-        mode = SDL_ComposeCustomBlendMode(factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD,
-                                          factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD);
+    const SDL_BlendMode mode = sdlBlendMode(b);
     int rc = t ? SDL_SetTextureBlendMode(t, mode) : SDL_SetRenderDrawBlendMode(r, mode);
     if (rc != 0) {
         if (t)
-            SDL_SetTextureBlendMode(t, fallback(b));
+            SDL_SetTextureBlendMode(t, sdlFallbackBlendMode(b));
         else
-            SDL_SetRenderDrawBlendMode(r, fallback(b));
+            SDL_SetRenderDrawBlendMode(r, sdlFallbackBlendMode(b));
     }
 }
 
