@@ -1,5 +1,7 @@
 #include "stage/sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace stage {
@@ -158,6 +160,40 @@ void Sprite::render(RenderContext& ctx, const Transform& world) {
         vert.color = c;
     }
     ctx.drawQuad(texture_.get(), v, blend_);
+}
+
+}  // namespace stage
+
+namespace stage {
+
+bool Sprite::isOpaqueAt(Vec2 local) const {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
+    Vertex q[4];
+    quadCorners(q);
+    // Where the point lies in the drawn quad, 0..1 from its bottom-left corner.
+    const float fx = (local.x - q[0].pos.x) / rect_.size.width;
+    const float fy = (local.y - q[0].pos.y) / rect_.size.height;
+    if (!(fx >= 0 && fx <= 1 && fy >= 0 && fy <= 1)) return false;
+    const AlphaMask& mask = texture_->alphaMask();
+    if (mask.empty()) return true;
+    // The quad's texture coordinates vary linearly along its two sides, whatever the
+    // frame's storage (turned, flipped): the same mapping the drawing uses.
+    const float u = q[0].u + fx * (q[1].u - q[0].u) + fy * (q[2].u - q[0].u);
+    const float v = q[0].v + fx * (q[1].v - q[0].v) + fy * (q[2].v - q[0].v);
+    // Kept inside the frame's own texels, so the far edges do not read the neighbour's.
+    const float storedW = rotated_ ? rect_.size.height : rect_.size.width;
+    const float storedH = rotated_ ? rect_.size.width : rect_.size.height;
+    const int left = int(rect_.minX()), top = int(rect_.minY());
+    const int right = std::max(left, int(std::ceil(rect_.minX() + storedW)) - 1);
+    const int bottom = std::max(top, int(std::ceil(rect_.minY() + storedH)) - 1);
+    const int tx = std::clamp(int(std::floor(u * float(texture_->getPixelsWide()))), left, right);
+    const int ty = std::clamp(int(std::floor(v * float(texture_->getPixelsHigh()))), top, bottom);
+    return mask.isOpaque(tx, ty);
+}
+
+bool Sprite::isOpaqueAtParentPoint(Vec2 inParent) const {
+    if (scaleX_ == 0 || scaleY_ == 0) return false;
+    return isOpaqueAt(nodeToParentTransform().inverse().apply(inParent));
 }
 
 }  // namespace stage

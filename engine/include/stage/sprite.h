@@ -50,6 +50,16 @@ class Sprite : public Node {
     // used by render() and by effects that draw a sprite's picture themselves.
     void quadCorners(Vertex out[4]) const;
 
+    // Hit tests on the picture itself rather than its rectangle. True when the texel
+    // drawn at `local` (a point in this sprite's own space) is solid by the texture's
+    // alpha mask; the sheet rectangle, a frame stored turned in its sheet, trimming and
+    // flips are all accounted for. False outside the drawn picture; inside it, a texture
+    // without a mask (a render target) counts as solid throughout.
+    bool isOpaqueAt(Vec2 local) const;
+    // The same for a point in the parent's space: the sprite's position, anchor, scale and
+    // rotation are undone first. A sprite scaled to nothing is never hit.
+    bool isOpaqueAtParentPoint(Vec2 inParent) const;
+
   protected:
     Sprite();
 

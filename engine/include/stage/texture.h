@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/alpha_mask.h"
 #include "stage/geometry.h"
 #include "stage/ref.h"
 
@@ -25,6 +26,10 @@ class Texture : public Ref {
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::string& getName() const { return name_; }
     NativeTexture* native() const { return native_; }
+    // Which texels are solid enough to take a tap, made from the decoded pixels and kept
+    // as long as the texture lives (also once its decoded pixels are freed). Empty for
+    // render targets, which have no pixels of their own to test.
+    const AlphaMask& alphaMask() const { return alphaMask_; }
 
     // Used by the render context for off-screen targets.
     static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
@@ -32,10 +37,12 @@ class Texture : public Ref {
   protected:
     Texture() = default;
     ~Texture() override;
+    void keepAlphaMask();  // from the decoded surface, right after it is made
 
     NativeTexture* native_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string name_;
+    AlphaMask alphaMask_;
 };
 
 // Textures by file name, shared. `purgeUnused` drops the textures nobody else retains

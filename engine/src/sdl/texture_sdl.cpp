@@ -47,7 +47,9 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
         std::fprintf(stderr, "stage: cannot decode image %s: %s\n", name.c_str(), IMG_GetError());
         return nullptr;
     }
-    return fromSurface(loaded, name, &Texture::adopt);
+    Texture* t = fromSurface(loaded, name, &Texture::adopt);
+    if (t) t->keepAlphaMask();
+    return t;
 }
 
 Texture* Texture::createFromRGBA(const uint8_t* pixels, int width, int height,
@@ -58,7 +60,16 @@ Texture* Texture::createFromRGBA(const uint8_t* pixels, int width, int height,
     for (int y = 0; y < height; ++y)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels + size_t(y) * width * 4,
                     size_t(width) * 4);
-    return fromSurface(s, name, &Texture::adopt);
+    Texture* t = fromSurface(s, name, &Texture::adopt);
+    if (t) t->keepAlphaMask();
+    return t;
+}
+
+void Texture::keepAlphaMask() {
+    SDL_Surface* s = native_ ? native_->surface : nullptr;
+    if (!s) return;
+    // Our RGBA32 surfaces are never RLE-encoded, so their pixels can be read directly.
+    alphaMask_ = AlphaMask::fromRGBA(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
 }
 
 Texture* Texture::adopt(NativeTexture* native, int width, int height, const std::string& name) {
