@@ -21,7 +21,6 @@ using gallery::winSize;
 namespace {
 
 constexpr int kLampSlotType = 4;
-constexpr int kItemZ = 1;
 constexpr int kErrorMarkZ = 2;
 constexpr int kErrorMarkFrames = 9;  // shown with the count at 0, hidden after it passes 9
 constexpr int kSwingLimit = 30;
@@ -245,7 +244,9 @@ void GalleryLayer::draw() {
     }
     // The tutorial moves the picture itself.
     if (game_state != 1 || tutorialRunning()) return;
-    scrollTo(getPositionX() + static_cast<float>(m_iScrollStep));
+    const float before = getPositionX();
+    scrollTo(before + static_cast<float>(m_iScrollStep));
+    if (getPositionX() != before) m_bPictureMoved = true;
     if (m_pErrorMark && m_pErrorMark->isVisible()) {
         if (m_iErrorFrames > kErrorMarkFrames) {
             m_pErrorMark->setVisible(false);
@@ -258,15 +259,22 @@ void GalleryLayer::draw() {
 // --- dragging ------------------------------------------------------------------------
 
 bool GalleryLayer::touchBegan(stage::Touch* touch) {
-    if (game_state == 1 && dianPic == -1) {
-        m_bDragging = true;
+    m_bPictureMoved = false;
+    if (game_state == 1) {
+        // Followed even while an item is being collected, so that a tap made meanwhile
+        // can be told from a swipe; only a touch begun outside a collection drags.
         m_fTouchStartX = m_fTouchLastX = m_fTouchCurX = touch->getLocation().x;
+        if (dianPic == -1) m_bDragging = true;
     }
     return true;
 }
 
 void GalleryLayer::touchMoved(stage::Touch* touch) {
-    if (game_state != 1 || dianPic != -1 || !m_bDragging) return;
+    if (game_state != 1) return;
+    if (dianPic != -1 || !m_bDragging) {
+        m_fTouchLastX = touch->getLocation().x;
+        return;
+    }
     m_fTouchCurX = touch->getLocation().x;
     // Truncated: a finger moving less than a point between two events scrolls nothing.
     m_iScrollStep = static_cast<int>(m_fTouchCurX - m_fTouchLastX);

@@ -27,6 +27,7 @@ class GalleryLayer : public stage::Layer {
     static constexpr int kHintTag = 800;      // the magnifier hint's particles
     static constexpr int kGlowTagBase = 700;  // + item id: a lamp's glow
     static constexpr int kBookTagBase = 100;  // + n: the textbooks
+    static constexpr int kItemZ = 1;          // every item, placed or replacing another
     static constexpr int kTapReach = 10;      // a touch ending this far from its start drags
 
     static GalleryLayer* create();
@@ -52,6 +53,12 @@ class GalleryLayer : public stage::Layer {
     int errorFrames() const { return m_iErrorFrames; }
     int scrollStep() const { return m_iScrollStep; }
     bool isDragging() const { return m_bDragging; }
+    // The item that takes a tap at `p` (picture coordinates): the topmost item in drawing
+    // order whose picture is solid there. Its index in common::m_vWuPin, -1 for none.
+    int itemIndexAt(stage::Vec2 p) const;
+    // A point (picture coordinates) where the item at `index` takes a tap: its centre
+    // when it shows there, else the nearest such point; false when nothing of it shows.
+    bool tapPointOf(int index, stage::Vec2& out) const;
 
   private:
     // Building (GalleryLayer.cpp).
@@ -69,6 +76,8 @@ class GalleryLayer : public stage::Layer {
 
     // Taps (GalleryLayerTap.cpp).
     void resolveTap(stage::Vec2 p);
+    // A tap at screen point `screen`: the tutorial's steps or the tap's owner.
+    void answerTap(stage::Vec2 screen);
     static bool isUnder(const WuPinObject& item, stage::Vec2 p);
     // Lowers every open slot the item's kind answers; true when it answered one.
     static bool lowerTargets(const WuPinObject& item);
@@ -97,4 +106,10 @@ class GalleryLayer : public stage::Layer {
     float m_fTouchCurX = 0;
     int m_iScrollStep = 0;
     bool m_bDragging = false;
+    // The picture moved during the current touch: whatever the finger did, no tap.
+    bool m_bPictureMoved = false;
+    // A tap made while an item was being collected, answered when the collection ends
+    // (screen point; a later tap replaces it).
+    bool m_bTapKept = false;
+    stage::Vec2 m_keptTap;
 };

@@ -52,20 +52,32 @@ const char* lampOutcomeName(LampOutcome outcome) {
 }
 
 void GalleryLayer::touchEnded(stage::Touch* touch) {
-    if (game_state != 1 || dianPic != -1) {
+    if (game_state != 1) {
         // No finger is left to follow: a drag cut off by the pause layer (the back key
         // under the finger) must not go on scrolling by itself once the round runs again.
         m_iScrollStep = 0;
         return;
     }
     const float d = m_fTouchLastX - m_fTouchStartX;
-    const bool tap = d > 0 ? d < kTapReach : -d < kTapReach;
+    // A touch that moved the picture is a drag, however close to its start it ends.
+    const bool tap = !m_bPictureMoved && (d > 0 ? d < kTapReach : -d < kTapReach);
     m_fTouchLastX = 0;
     m_fTouchCurX = 0;
     m_iScrollStep = 0;
+    if (dianPic != -1) {
+        // An item is being collected: the tap waits for the collection's end.
+        if (tap) {
+            m_bTapKept = true;
+            m_keptTap = touch->getLocation();
+        }
+        return;
+    }
     GameEvents::report("scroll %d", static_cast<int>(getPositionX()));
-    if (!tap) return;
-    const stage::Vec2 p = convertTouchToNodeSpace(touch);
+    if (tap) answerTap(touch->getLocation());
+}
+
+void GalleryLayer::answerTap(stage::Vec2 screen) {
+    const stage::Vec2 p = convertToNodeSpace(screen);
     if (tutorialRunning()) {
         tutorialTap(p);
     } else {
@@ -81,29 +93,60 @@ bool GalleryLayer::isUnder(const WuPinObject& item, stage::Vec2 p) {
     return box.containsPoint(p);
 }
 
+int GalleryLayer::itemIndexAt(stage::Vec2 p) const {
+    // From the top of the drawing down; textbooks, the error mark and the glows are not
+    // items and let the tap through.
+    const std::vector<stage::Node*>& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* sprite = dynamic_cast<const stage::Sprite*>(*it);
+        if (!sprite || !sprite->isVisible() || !sprite->isOpaqueAtParentPoint(p)) continue;
+        for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+            if (common::m_vWuPin[i]->m_pSprite == sprite) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool GalleryLayer::tapPointOf(int index, stage::Vec2& out) const {
+    if (index < 0 || index >= static_cast<int>(common::m_vWuPin.size())) return false;
+    const stage::Sprite* sprite = common::m_vWuPin[index]->m_pSprite;
+    if (!sprite) return false;
+    const stage::Rect box = sprite->getBoundingBox();
+    const stage::Vec2 centre(box.midX(), box.midY());
+    if (itemIndexAt(centre) == index) {
+        out = centre;
+        return true;
+    }
+    // A grid of 3-point steps over the box, the point nearest the centre.
+    constexpr float kStep = 3;
+    float best = -1;
+    for (float y = box.minY() + kStep / 2; y < box.maxY(); y += kStep) {
+        for (float x = box.minX() + kStep / 2; x < box.maxX(); x += kStep) {
+            const float d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
+            if ((best < 0 || d < best) && itemIndexAt({x, y}) == index) {
+                best = d;
+                out = {x, y};
+            }
+        }
+    }
+    return best >= 0;
+}
+
 void GalleryLayer::resolveTap(stage::Vec2 p) {
-    // Indices, not references: a tap may end a collection that changes the list's items.
-    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
-        const WuPinObject& item = *common::m_vWuPin[i];
-        if (!isUnder(item, p)) continue;
-        if (item.m_iKind == kLampKind) {
-            collectLamp(static_cast<int>(i));
-            return;
-        }
-        if (item.m_iKind == kCoinKind) {
-            collectCoin(static_cast<int>(i));
-            return;
-        }
-        if (game_tsgk) {
-            setWuPinFindRota();
-            wrongTap(item, kGoldWrongTapFrames / 60);
-            return;
-        }
-        if (lowerTargets(item)) {
-            findItem(static_cast<int>(i));
-            return;
-        }
-        // A wrong item over a right one costs its penalty and the tap goes on.
+    // Only the item the player sees under the finger answers the tap.
+    const int i = itemIndexAt(p);
+    if (i < 0) return;
+    const WuPinObject& item = *common::m_vWuPin[i];
+    if (item.m_iKind == kLampKind) {
+        collectLamp(i);
+    } else if (item.m_iKind == kCoinKind) {
+        collectCoin(i);
+    } else if (game_tsgk) {
+        setWuPinFindRota();
+        wrongTap(item, kGoldWrongTapFrames / 60);
+    } else if (lowerTargets(item)) {
+        findItem(i);
+    } else {
         removeHint();
         setWuPinFindRota();
         wrongTap(item, 7 - skillValue(5));
@@ -222,6 +265,10 @@ void GalleryLayer::callBack(stage::Node*) {
     }
     dianPic = -1;
     m_bDragging = false;
+    if (m_bTapKept) {
+        m_bTapKept = false;
+        if (game_state == 1) answerTap(m_keptTap);
+    }
 }
 
 void GalleryLayer::lampReward(const WuPinObject& lamp) {
@@ -278,7 +325,7 @@ void GalleryLayer::replaceItem(WuPinObject& item) {
     // Lamps come back only in the challenge mode.
     const int kind = drawKind(item.m_iType, RoundId == 0);
     if (kind < 0) return;
-    if (item.m_pSprite) removeChild(item.m_pSprite, true);
+    stage::Sprite* old = item.m_pSprite;
     item.m_pSprite = nullptr;
     stage::Sprite* sprite = itemSprite(kind);
     const int tilt = drawTilt();
@@ -286,8 +333,16 @@ void GalleryLayer::replaceItem(WuPinObject& item) {
     if (sprite) {
         sprite->setPosition(item.m_pos);
         sprite->setRotation(static_cast<float>(tilt));
-        addChild(sprite, 0);  // below the items placed at the start
+        // In the place of the one it replaces: the drawing order stays the list's, so
+        // what the player sees on top is what a tap answers.
+        if (old) {
+            replaceChild(old, sprite, true);
+        } else {
+            addChild(sprite, kItemZ);
+        }
         item.m_pSprite = sprite;
+    } else if (old) {
+        removeChild(old, true);
     }
     if (const std::vector<int>* categories = categoriesOfKind(kind)) {
         for (int c : *categories) common::m_vTypeNum[c] += 1;

@@ -123,8 +123,14 @@ bool shows(const Seen& s, const std::vector<std::vector<int>>& targets) {
     return false;
 }
 
-// A point of the item that as few other pictures cover as possible.
-stage::Vec2 clearPoint(const Seen& item, const std::vector<Seen>& all) {
+// A point where the player sees the item's picture on top of the others: where a tap
+// reaches it. Failing that, the point of its box that as few other boxes cover.
+stage::Vec2 clearPoint(const Seen& item, const std::vector<Seen>& all, GalleryLayer* picture) {
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        stage::Vec2 at;
+        if (common::m_vWuPin[i]->m_pSprite == item.sprite && picture->tapPointOf(int(i), at))
+            return picture->convertToWorldSpace(at);
+    }
     stage::Vec2 best = item.centre;
     int fewest = 1 << 30;
     for (float fx : {0.5f, 0.3f, 0.7f}) {
@@ -221,7 +227,7 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
     }
     for (const Seen& s : seen) {
         if (s.kind == kLampKind && onScreen(s.centre) && !hidden(s.centre, books) && chance(0.3))
-            return tapAt(clearPoint(s, seen), 60);
+            return tapAt(clearPoint(s, seen, picture), 60);
     }
     if (!onView.empty()) {
         if (!others.empty() && chance(missChance()))
@@ -230,7 +236,7 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
             return std::abs(a->centre.x - 400) < std::abs(b->centre.x - 400);
         });
         ++m_tapsThisRound;
-        return tapAt(clearPoint(*nearest, seen), targets.empty() ? 4 : 50);
+        return tapAt(clearPoint(*nearest, seen, picture), targets.empty() ? 4 : 50);
     }
     if (!good.empty()) {
         const Seen* nearest = *std::min_element(good.begin(), good.end(), [](auto* a, auto* b) {

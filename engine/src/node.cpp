@@ -127,6 +127,17 @@ void Node::reorderChild(Node* child, int z) {
     childrenDirty_ = true;
 }
 
+void Node::replaceChild(Node* old, Node* replacement, bool cleanup) {
+    if (!old || !replacement || old->parent_ != this || replacement->parent_) return;
+    const int z = old->z_;
+    const uint64_t arrival = old->arrival_;
+    addChild(replacement, z, replacement->tag_);
+    removeChild(old, cleanup);
+    if (replacement->parent_ != this) return;  // taken away again while `old` left
+    replacement->arrival_ = arrival;
+    childrenDirty_ = true;
+}
+
 const std::vector<Node*>& Node::getChildren() const {
     sortChildrenIfNeeded();
     return children_;

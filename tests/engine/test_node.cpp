@@ -158,6 +158,34 @@ TEST_F(NodeTest, ChildrenOrderByZThenInsertionAndReorder) {
     EXPECT_EQ(parent->getChildren(), want);
 }
 
+TEST_F(NodeTest, AReplacementTakesThePlaceOfTheNodeItReplaces) {
+    RefPtr<Node> parent(Node::create());
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    parent->addChild(a, 1);
+    parent->addChild(b, 1);
+    parent->addChild(c, 1);
+    Node* d = Node::create();
+    d->setTag(7);
+    parent->replaceChild(a, d);  // made last, drawn first, as a was
+    std::vector<Node*> want = {d, b, c};
+    EXPECT_EQ(parent->getChildren(), want);
+    EXPECT_EQ(d->getZOrder(), 1);
+    EXPECT_EQ(d->getTag(), 7);
+    EXPECT_EQ(d->getParent(), parent.get());
+    EXPECT_EQ(a->getParent(), nullptr);
+    Node* e = Node::create();
+    parent->addChild(e, 1);  // later arrivals still come after
+    Node* f = Node::create();
+    parent->replaceChild(b, f);
+    want = {d, f, c, e};
+    EXPECT_EQ(parent->getChildren(), want);
+    Node* stranger = Node::create();
+    parent->replaceChild(stranger, Node::create());  // not a child: nothing changes
+    EXPECT_EQ(parent->getChildrenCount(), 4u);
+}
+
 TEST_F(NodeTest, TagLookupAndRemovalByTag) {
     RefPtr<Node> parent(Node::create());
     Node* first = Node::create();

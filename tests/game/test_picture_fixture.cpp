@@ -1,5 +1,7 @@
 #include "test_picture_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "GameEvents.h"
@@ -100,8 +102,18 @@ stage::Vec2 PictureRound::overlapOf(int id1, int id2) const {
     return toScreen({(x0 + x1) / 2, (y0 + y1) / 2});
 }
 
+stage::Vec2 PictureRound::visibleOnScreen(int id) const {
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        stage::Vec2 p;
+        if (common::m_vWuPin[i]->m_iId == id && picture()->tapPointOf(int(i), p))
+            return toScreen(p);
+    }
+    ADD_FAILURE() << "nothing of item " << id << " shows";
+    return onScreen(id);
+}
+
 void PictureRound::tapItem(int id) {
-    const stage::Vec2 p = onScreen(id);
+    const stage::Vec2 p = visibleOnScreen(id);
     m_game.tap(p.x, p.y);
 }
 

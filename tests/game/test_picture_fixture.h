@@ -36,6 +36,9 @@ class PictureRound {
     stage::Vec2 toScreen(stage::Vec2 picturePoint) const;
     // A point inside both items' boxes, on the screen.
     stage::Vec2 overlapOf(int id1, int id2) const;
+    // A point of the item where it takes a tap (its centre when it shows there), on the
+    // screen; tapItem taps it.
+    stage::Vec2 visibleOnScreen(int id) const;
     void tapItem(int id);
 
     // The target slots, in slot order, as (category, count); the slots not given are

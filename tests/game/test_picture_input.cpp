@@ -193,4 +193,58 @@ TEST_F(PictureInput, PausedOrCollectingThePictureNeitherScrollsNorTaps) {
     EXPECT_TRUE(picture->isDragging());  // stays set after the touch ends
 }
 
+TEST_F(PictureInput, ATapDuringACollectionIsAnsweredWhenItEnds) {
+    PictureRound::setTargets({{0, 5}});  // 900 and 902 answer it; 903 does not
+    round.tapItem(900);
+    ASSERT_EQ(dianPic, 0);
+    round.clearEvents();
+    const stage::Vec2 wrong = round.visibleOnScreen(903);
+    const stage::Vec2 right = round.visibleOnScreen(902);
+    game.tap(wrong.x, wrong.y);
+    game.tap(right.x, right.y);  // the later tap replaces the first
+    EXPECT_TRUE(round.eventsStarting("found ").empty());
+    EXPECT_TRUE(round.eventsStarting("wrong ").empty());
+    game.step(40);  // the collection ends: the kept tap is answered in that step
+    EXPECT_EQ(round.eventsStarting("found "), std::vector<std::string>{"found 902"});
+    EXPECT_TRUE(round.eventsStarting("wrong ").empty());
+    EXPECT_EQ(dianPic, 2);
+    EXPECT_EQ(common::m_vfind[0][1], 3);
+    // Its own collection ends with nothing left to answer.
+    game.step(45);
+    EXPECT_EQ(dianPic, -1);
+    EXPECT_EQ(round.eventsStarting("found ").size(), 1u);
+}
+
+TEST_F(PictureInput, ASwipeDuringACollectionIsNotKept) {
+    PictureRound::setTargets({{0, 5}});
+    round.tapItem(900);
+    ASSERT_EQ(dianPic, 0);
+    round.clearEvents();
+    const stage::Vec2 p = round.visibleOnScreen(903);
+    game.drag(p.x + 30, p.y, p.x, p.y, 3);
+    game.step(45);
+    EXPECT_TRUE(round.eventsStarting("wrong ").empty());
+    EXPECT_EQ(x(), 0);  // and nothing scrolled
+}
+
+TEST_F(PictureInput, ATouchThatMovedThePictureIsNeverATap) {
+    // The finger moves 5 points and rests: the picture goes on by 5 a frame. Lifted
+    // where it was put down, the touch was still a drag, not a tap on item 903.
+    const stage::Vec2 p = round.visibleOnScreen(903);
+    stage().queueTouchDown({p.x, p.y});
+    game.step();
+    stage().queueTouchMove({p.x - 5, p.y});
+    game.step(3);
+    EXPECT_EQ(x(), -15);
+    stage().queueTouchMove({p.x, p.y});  // back to the start: a step of +5
+    stage().queueTouchUp({p.x, p.y});
+    game.step();
+    EXPECT_TRUE(round.eventsStarting("wrong ").empty());
+    EXPECT_EQ(round.eventsStarting("scroll ").size(), 1u);
+    // A touch that leaves the picture where it was is a tap again.
+    const stage::Vec2 q = round.visibleOnScreen(903);
+    game.tap(q.x, q.y);
+    EXPECT_EQ(round.eventsStarting("wrong ").size(), 1u);
+}
+
 }  // namespace

@@ -44,31 +44,93 @@ class PictureTaps : public ::testing::Test {
         }
         return out;
     }
+    // A picture point where the pictures of `shown` are solid and those of `clear` are
+    // not, searched over the box of `within` (else the boxes of `shown`).
+    stage::Vec2 pointShowing(const std::vector<int>& shown, const std::vector<int>& clear,
+                             int within = -1) const {
+        stage::Rect box =
+            round.item(within >= 0 ? within : shown.front())->m_pSprite->getBoundingBox();
+        for (float y = box.minY() + 0.5f; y < box.maxY(); y += 1) {
+            for (float x = box.minX() + 0.5f; x < box.maxX(); x += 1) {
+                bool ok = true;
+                for (int id : shown)
+                    ok = ok && round.item(id)->m_pSprite->isOpaqueAtParentPoint({x, y});
+                for (int id : clear)
+                    ok = ok && !round.item(id)->m_pSprite->isOpaqueAtParentPoint({x, y});
+                if (ok) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "no such point";
+        return box.origin;
+    }
     GameHarness game;
     PictureRound round{game};
 };
 
-TEST_F(PictureTaps, OverlappingWrongAndTargetItemsInBothOrders) {
-    // 900 (category 0) comes before 901 (category 1) in the list.
+TEST_F(PictureTaps, TheTopmostPictureUnderTheFingerTakesTheTapAlone) {
+    // 900 (category 0) and 901 (category 1) overlap; 901 was placed later and is drawn
+    // on top, unless the case raises 900 above it.
     struct Case {
-        int category;
+        int category;  // the open target
+        bool raise900;
         std::vector<std::string> events;
         int clockChange;
     };
     const Case cases[] = {
-        {1, {"wrong 900", "found 901"}, -420 + 60},  // the wrong one costs, then the find
-        {0, {"found 900"}, 60},                      // the find ends the tap
+        {1, false, {"found 901"}, 60},    // the target on top: found, nothing fined
+        {0, false, {"wrong 901"}, -420},  // the target hidden under a wrong picture
+        {0, true, {"found 900"}, 60},
+        {1, true, {"wrong 900"}, -420},
     };
     for (const Case& c : cases) {
         build(2, 3);
+        if (c.raise900)
+            round.picture()->reorderChild(round.item(900)->m_pSprite, GalleryLayer::kItemZ);
         PictureRound::setTargets({{c.category, 3}});
         common::m_iGameTime = 3000;
-        tapAt(round.overlapOf(900, 901));
-        EXPECT_EQ(taps(), c.events) << c.category;
-        EXPECT_EQ(common::m_iGameTime, 3000 + c.clockChange) << c.category;
-        EXPECT_EQ(common::m_vfind[0][1], 2);
-        EXPECT_EQ(dianPic, c.category == 0 ? 0 : 1);
+        tapAt(round.toScreen(pointShowing({900, 901}, {})));
+        SCOPED_TRACE(testing::Message() << c.category << " " << c.raise900);
+        EXPECT_EQ(taps(), c.events);
+        EXPECT_EQ(common::m_iGameTime, 3000 + c.clockChange);
+        EXPECT_EQ(common::m_vfind[0][1], c.clockChange > 0 ? 2 : 3);
     }
+}
+
+TEST_F(PictureTaps, AClearPartOfAPictureLetsTheTapThrough) {
+    build(2, 3);
+    PictureRound::setTargets({{0, 3}});
+    // Inside 901's box where its picture is clear: 900 below it is found.
+    tapAt(round.toScreen(pointShowing({900}, {901}, 901)));
+    EXPECT_EQ(taps(), std::vector<std::string>{"found 900"});
+    game.step(60);
+    // Inside a tilted picture's box where no picture shows: nothing at all.
+    round.clearEvents();
+    game.clearSounds();
+    const int clock = common::m_iGameTime;
+    tapAt(round.toScreen(pointShowing({}, {900, 901, 902, 903, 904}, 902)));
+    EXPECT_TRUE(taps().empty());
+    EXPECT_EQ(common::m_iGameTime, clock);
+    EXPECT_TRUE(game.sounds().empty());
+}
+
+TEST_F(PictureTaps, AReplacementKeepsItsPlaceInTheDrawingAndTakesTheTapsThere) {
+    build(2, 3);
+    PictureRound::setTargets({{1, 5}});
+    const std::vector<stage::Node*> before = round.picture()->getChildren();
+    const auto placeOf = [&](const stage::Node* n, const std::vector<stage::Node*>& in) {
+        return std::find(in.begin(), in.end(), n) - in.begin();
+    };
+    const auto place = placeOf(round.item(901)->m_pSprite, before);
+    tapAt(round.toScreen(pointShowing({900, 901}, {})));
+    game.step(45);  // collected and replaced (kind 1 again: its type's only kind)
+    ASSERT_EQ(dianPic, -1);
+    const std::vector<stage::Node*> after = round.picture()->getChildren();
+    EXPECT_EQ(placeOf(round.item(901)->m_pSprite, after), place);
+    EXPECT_EQ(round.item(901)->m_pSprite->getZOrder(), GalleryLayer::kItemZ);
+    // Still drawn over 900, still the one a tap where both show answers.
+    round.clearEvents();
+    tapAt(round.toScreen(pointShowing({900, 901}, {})));
+    EXPECT_EQ(taps(), std::vector<std::string>{"found 901"});
 }
 
 TEST_F(PictureTaps, AnItemAnsweringTwoSlotsLowersBothAndLeavesThePictureOnce) {
@@ -155,17 +217,15 @@ TEST_F(PictureTaps, AFoundItemSpinsAwayAndAnotherOfItsSlotTypeTakesItsPlace) {
     EXPECT_EQ(common::m_vTypeNum[3], 0);
     EXPECT_EQ(dianPic, 3);
 
-    // A tap while it turns is ignored.
-    round.tapItem(900);
     EXPECT_EQ(taps(), std::vector<std::string>{"found 903"});
-    game.step(39);  // 42 frames from the find's
+    game.step(41);  // 42 frames from the find's
     EXPECT_EQ(item->m_pSprite, old);
     EXPECT_NEAR(old->getScale(), 0, 0.03f);
     game.step();
     EXPECT_EQ(dianPic, -1);
     ASSERT_NE(item->m_pSprite, old);
     EXPECT_EQ(item->m_pSprite->getParent(), round.picture());
-    EXPECT_EQ(item->m_pSprite->getZOrder(), 0);  // under the first items
+    EXPECT_EQ(item->m_pSprite->getZOrder(), GalleryLayer::kItemZ);
     EXPECT_EQ(item->m_pSprite->getPosition(), pos);
     EXPECT_EQ(item->m_iKind, 4);  // the type's only kind
     EXPECT_EQ(item->m_iId, 903);
@@ -201,15 +261,15 @@ TEST_F(PictureTaps, InAGoldRoundCoinsPayAndEveryOtherItemCostsThreeSeconds) {
     EXPECT_EQ(effects().size(), 1u);
     // The coin stays where it was, invisible, and pays no more.
     EXPECT_EQ(coin->getParent(), round.picture());
-    round.tapItem(904);
+    tapAt(round.onScreen(904));
     EXPECT_EQ(m_iFindNum, 1);
     EXPECT_EQ(m_lgold, gold + 1);
 
-    // A wrong tap costs 3 s and ends the tap, even over another item.
+    // A wrong tap costs 3 s, whatever the item, and only the top one's.
     const int clock = common::m_iGameTime;
     round.clearEvents();
-    tapAt(round.overlapOf(900, 901));
-    EXPECT_EQ(taps(), std::vector<std::string>{"wrong 900"});
+    tapAt(round.toScreen(pointShowing({900, 901}, {})));
+    EXPECT_EQ(taps(), std::vector<std::string>{"wrong 901"});
     EXPECT_EQ(common::m_iGameTime, clock - 180);
     EXPECT_TRUE(round.picture()->errorMark()->isVisible());
 }

@@ -202,21 +202,19 @@ namespace {
 // An item on the screen that answers no open target and lies alone under its centre: a tap there
 // is one wrong tap.
 std::optional<stage::Vec2> loneWrongItem(GameHarness& game) {
-    stage::Node* picture = game.node({GalleryLayer::kTag});
-    for (const WuPinObject* item : common::m_vWuPin) {
+    auto* picture = game.find<GalleryLayer>({GalleryLayer::kTag});
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
+        const WuPinObject* item = common::m_vWuPin[i];
         const std::vector<int>* categories = categoriesOfKind(item->m_iKind);
         if (!categories || !item->m_pSprite) continue;
         bool answers = false;
         for (int slot = 0; slot < roundFindType; ++slot) {
             for (int c : *categories) answers |= common::m_vfind[slot][0] == c;
         }
-        int under = 0;
-        for (const WuPinObject* other : common::m_vWuPin) {
-            under +=
-                other->m_pSprite && other->m_pSprite->getBoundingBox().containsPoint(item->m_pos);
-        }
-        const stage::Vec2 p = picture->convertToWorldSpace(item->m_pos);
-        if (!answers && under == 1 && p.x > 20 && p.x < 780 && p.y > 80 && p.y < 400) return p;
+        stage::Vec2 at;
+        if (answers || !picture->tapPointOf(int(i), at)) continue;
+        const stage::Vec2 p = picture->convertToWorldSpace(at);
+        if (p.x > 20 && p.x < 780 && p.y > 80 && p.y < 400) return p;
     }
     return std::nullopt;
 }

@@ -42,6 +42,11 @@ class Node : public Ref {
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int z);
+    // Puts `replacement` (a node without a parent) exactly where `old` is in the drawing
+    // order, same z and same place among its equals, and removes `old` (with clean-up
+    // as asked). The replacement keeps its own tag. Does nothing when `old` is not a
+    // child of this node.
+    void replaceChild(Node* old, Node* replacement, bool cleanup = true);
     // Children in drawing order (z, then insertion order).
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
