@@ -3,6 +3,7 @@
 #include "GameMenuLayer.h"
 #include "ScreenParts.h"
 #include "SoundManager.h"
+#include "ZwoptexUtils.h"
 #include "a2u.h"
 #include "stage/label.h"
 #include "stage/menu.h"
@@ -15,11 +16,29 @@ GameAbout* GameAbout::create() {
 
 GameAbout::~GameAbout() = default;
 
+namespace {
+
+// The lines' left edge: far enough in for the longest line to end on the card.
+constexpr float kTextLeft = 150;
+
+}  // namespace
+
 bool GameAbout::init() {
     if (!stage::Layer::init()) return false;
     const float h = 480;
 
     addScreenBackground(this, "bj0.jpg");
+    // Caption and card as on the help pages, the lines written on the card.
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    if (stage::Sprite* title = sheets->getMenu3AniFrames("aboutzi.png")) {
+        title->setAnchorPoint({0.5f, 1});
+        title->setPosition(800 / 2.0f, h);
+        addChild(title, 1);
+    }
+    if (stage::Sprite* card = sheets->getMenu3AniFrames("aboutban.png")) {
+        card->setPosition(800 / 2.0f, 245);
+        addChild(card, 1);
+    }
     struct Line {
         float y;
         const char* text;
@@ -36,7 +55,7 @@ bool GameAbout::init() {
         if (!label) continue;
         label->setColor({255, 0, 0});
         label->setAnchorPoint({0, 0.5f});
-        label->setPosition(200, line.y);
+        label->setPosition(kTextLeft, line.y);
         addChild(label, 2);
     }
 

@@ -99,7 +99,9 @@ bool GameOver::init() {
     if (!challenge) addStars();
 
     again->setScale(0.7f);
-    again->setPosition(challenge ? kW / 2 : kW / 2 - 80, 50);
+    // Alone on the menu (the challenge, a lost round) it sits in the middle; beside the next
+    // button otherwise.
+    again->setPosition(challenge || !passed() ? kW / 2 : kW / 2 - 80, 50);
 
     stage::Sprite* title = nullptr;
     if (!passed()) {

@@ -1,5 +1,6 @@
 #include "GameRound.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameEvents.h"
@@ -7,6 +8,7 @@
 #include "GameState.h"
 #include "GameXuanGuan.h"
 #include "LabelAtlasNum.h"
+#include "LockedNotice.h"
 #include "ScreenParts.h"
 #include "SoundManager.h"
 #include "System.h"
@@ -23,6 +25,11 @@ constexpr float kScreenW = 800, kScreenH = 480;
 
 // The card grid: column j, row i (top row first) start at (132 j, 125 i) from the top left.
 constexpr float kColumnStep = 132, kRowStep = 125;
+// Two atlas cells (56 wide, the digit's ink some 40 of it) are wider than a card (100): a
+// two-digit number is drawn a little smaller, each digit on its own, their inks close
+// together, so that the pair keeps a margin to the card's sides.
+constexpr float kTwoDigitScale = 0.8f;
+constexpr float kDigitPitch = 34;
 
 bool isOpen(int round) {
     return RoundMax[RoundId - 1] >= round;
@@ -80,11 +87,7 @@ bool GameRound::init() {
                         m_fPercent[index(n)] = 100;
                     }
                 }
-                if (stage::AtlasLabel* number = LabelAtlasNum::create(n, "numgk.png", 56, 66)) {
-                    number->setAnchorPoint({0.5f, 0.5f});
-                    number->setPosition(x0 + 130, h - (y0 + 130));
-                    addChild(number, 2);
-                }
+                addRoundNumber(n, {x0 + 130, h - (y0 + 130)});
             }
             const int stars = open ? roundstar[index(n)] : 0;
             for (int k = 0; k < 3; ++k) {
@@ -104,6 +107,20 @@ bool GameRound::init() {
         }
     }
     return true;
+}
+
+void GameRound::addRoundNumber(int n, stage::Vec2 centre) {
+    const int digits[2] = {n / 10, n % 10};
+    const bool two = n >= 10;
+    for (int k = two ? 0 : 1; k < 2; ++k) {
+        stage::AtlasLabel* digit = LabelAtlasNum::create(digits[k], "numgk.png", 56, 66);
+        if (!digit) continue;
+        digit->setAnchorPoint({0.5f, 0.5f});
+        const float offset = two ? (k == 0 ? -kDigitPitch / 2 : kDigitPitch / 2) : 0;
+        digit->setPosition(centre.x + offset, centre.y);
+        if (two) digit->setScale(kTwoDigitScale);
+        addChild(digit, 2);
+    }
 }
 
 void GameRound::onEnter() {
@@ -128,6 +145,12 @@ void GameRound::draw() {
         m_fPercent[index(n)] = coolDownPercentage(stamp, now);
         ring->setPercentage(m_fPercent[index(n)]);
     }
+}
+
+int GameRound::coolDownMinutesLeft(int64_t stamp, int64_t now) {
+    const int64_t seconds = std::max<int64_t>(0, (now - stamp) / 1000);
+    const int64_t left = std::max<int64_t>(0, kCoolDownSeconds - seconds);
+    return static_cast<int>(std::max<int64_t>(1, (left + 59) / 60));
 }
 
 float GameRound::percentage(int round) const {
@@ -160,7 +183,18 @@ void GameRound::touchMoved(stage::Touch*) {}
 
 void GameRound::touchEnded(stage::Touch* touch) {
     const int n = roundAt(touch->getLocation());
-    if (n == 0 || !isOpen(n) || m_fPercent[index(n)] > 0) return;
+    if (n == 0) return;
+    // A closed card says why: what opens it, or how long its gold round still cools down.
+    if (!isOpen(n)) {
+        LockedNotice::show(this, LockedNotice::lockedRound(n));
+        return;
+    }
+    if (m_fPercent[index(n)] > 0) {
+        const int64_t stamp = m_lTime[index(n)];
+        LockedNotice::show(this, LockedNotice::coolingGoldRound(
+                                     coolDownMinutesLeft(stamp, System::currentTimeMillis())));
+        return;
+    }
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
     roundxiao = n;
     stage::Stage::instance().replaceScene(GamePlay::scene());

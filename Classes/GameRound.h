@@ -33,6 +33,9 @@ class GameRound : public stage::Layer {
     // Cool-down of a gold round stamped at `stamp` (ms), seen at `now` (ms): 100 just played,
     // 0 ready; above 100 when the stamp lies in the future (the clock was set back).
     static float coolDownPercentage(int64_t stamp, int64_t now);
+    // Whole minutes until the gold round stamped at `stamp` opens again (at least 1), for the
+    // notice a tap on its card gives while it cools down.
+    static int coolDownMinutesLeft(int64_t stamp, int64_t now);
     // The round 1..15 whose card, as drawn, holds the point (strictly inside), or 0.
     int roundAt(stage::Vec2 location) const;
 
@@ -40,6 +43,8 @@ class GameRound : public stage::Layer {
     stage::RadialProgress* progress(int round) const;
 
   private:
+    // The number of round n centred at `centre`, inside its card.
+    void addRoundNumber(int n, stage::Vec2 centre);
     static int index(int round);  // into the 45-entry arrays
 
     float m_fPercent[45] = {};

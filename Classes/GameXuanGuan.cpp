@@ -8,6 +8,7 @@
 #include "GamePlay.h"
 #include "GameRound.h"
 #include "GameState.h"
+#include "LockedNotice.h"
 #include "ScreenParts.h"
 #include "SoundManager.h"
 #include "ZwoptexUtils.h"
@@ -148,7 +149,10 @@ void GameXuanGuan::tapAt(stage::Vec2 location) {
         stage::Scene* scene = stage.getRunningScene();
         scene->removeChildByTag(kTag, true);
         if (GameRound* rounds = GameRound::create()) scene->addChild(rounds, 0, GameRound::kTag);
+        return;
     }
+    // A padlocked card says what opens it.
+    LockedNotice::show(this, LockedNotice::lockedChapter(RoundId));
 }
 
 void GameXuanGuan::draw() {

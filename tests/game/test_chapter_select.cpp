@@ -12,6 +12,7 @@
 #include "GameState.h"
 #include "GameXuanGuan.h"
 #include "Gamedl.h"
+#include "LockedNotice.h"
 #include "System.h"
 #include "game_harness.h"
 #include "stage/menu.h"
@@ -215,23 +216,51 @@ TEST_F(ChapterSelect, NoSlideBeyondTheEndCards) {
     EXPECT_FLOAT_EQ(chapters->card(4)->getPositionX(), 400);
 }
 
-TEST_F(ChapterSelect, LockedChaptersAndTheLastCardNeverOpen) {
+// A padlocked card stays closed and says, with the click, what opens it.
+TEST_F(ChapterSelect, LockedChaptersAndTheLastCardNeverOpenAndSayWhy) {
     struct Case {
         int highest, card;
+        const char* notice;
     };
-    for (const Case c : {Case{1, 2}, Case{2, 3}, Case{4, 4}}) {
+    const Case cases[] = {
+        {1, 2, "通过幼儿园第15关后开启"},
+        {1, 3, "通过小学第15关后开启"},
+        {2, 3, "通过小学第15关后开启"},
+        {3, 4, "更多章节，敬请期待"},
+    };
+    for (const Case& c : cases) {
         RoundIDMax = c.highest;
         GameXuanGuan* chapters = open();
         ASSERT_NE(chapters, nullptr);
         slideTo(c.card);
         game.clearSounds();
+        events.clear();
         game.tap(400, kCentreY);
         EXPECT_EQ(screen(), chapters) << c.card;
         EXPECT_EQ(game.node({GameRound::kTag}), nullptr) << c.card;
-        EXPECT_EQ(clicks(), 0) << c.card;
+        EXPECT_EQ(clicks(), 1) << c.card;
+        EXPECT_EQ(LockedNotice::textOn(chapters), c.notice) << c.card;
+        EXPECT_NE(std::find(events.begin(), events.end(), std::string("notice ") + c.notice),
+                  events.end())
+            << c.card;
         chapters->CloseCallback(nullptr);
         game.step();
     }
+}
+
+TEST_F(ChapterSelect, TheNoticeGoesAwayByItselfAndANewTapShowsItAgain) {
+    GameXuanGuan* chapters = open();
+    slideTo(2);
+    game.tap(400, kCentreY);
+    game.step(60);
+    game.tap(400, kCentreY);  // while the first is still on show: one notice, not two
+    int notices = 0;
+    for (const stage::Node* child : chapters->getChildren())
+        notices += child->getTag() == LockedNotice::kTag;
+    EXPECT_EQ(notices, 1);
+    game.step(2 * 60);
+    EXPECT_EQ(chapters->getChildByTag(LockedNotice::kTag), nullptr);
+    EXPECT_EQ(screen(), chapters);
 }
 
 TEST_F(ChapterSelect, TapsOutsideTheCentredCardDoNothing) {

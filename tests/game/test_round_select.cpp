@@ -8,6 +8,7 @@
 #include "GameRound.h"
 #include "GameState.h"
 #include "GameXuanGuan.h"
+#include "LockedNotice.h"
 #include "System.h"
 #include "game_harness.h"
 #include "stage/radial_progress.h"
@@ -184,7 +185,7 @@ TEST_F(RoundSelect, EachDrawnCardIsWhereItsRoundIsTapped) {
 TEST_F(RoundSelect, ATapOnAnOpenRoundStartsItAndOthersDoNothing) {
     RoundMax[0] = 3;
     open(1);
-    for (stage::Vec2 p : {cardCentre(4), cardCentre(15), stage::Vec2{660, 400}, {196, 336}}) {
+    for (stage::Vec2 p : {stage::Vec2{660, 400}, {196, 336}}) {  // between and above the cards
         game.tap(p.x, p.y);
         EXPECT_FALSE(started()) << p.x << "," << p.y;
         EXPECT_TRUE(game.sounds().empty());
@@ -195,6 +196,40 @@ TEST_F(RoundSelect, ATapOnAnOpenRoundStartsItAndOthersDoNothing) {
     EXPECT_EQ(roundxiao, 3);
     EXPECT_TRUE(started());
     EXPECT_EQ(RoundId, 1);
+}
+
+// A closed card does not start its round; it says why with the click: what opens a locked
+// round, how many minutes a cooling gold round still waits (rounded up).
+TEST_F(RoundSelect, AClosedCardSaysWhyWithTheClick) {
+    RoundMax[0] = 5;
+    struct Case {
+        int round;
+        int64_t goldPlayedSecondsAgo;  // for round 4, the gold round; -1 never
+        const char* notice;            // "" opens the round
+    };
+    const Case cases[] = {
+        {6, -1, "通过第5关后开启"},
+        {15, -1, "通过第14关后开启"},
+        {4, 0, "金币关卡冷却中，20分钟后开启"},
+        {4, 61, "金币关卡冷却中，19分钟后开启"},
+        {4, 600, "金币关卡冷却中，10分钟后开启"},
+        {4, 1199, "金币关卡冷却中，1分钟后开启"},
+        {4, 1200, ""},
+    };
+    for (const Case& c : cases) {
+        m_lTime[3] = c.goldPlayedSecondsAgo < 0
+                         ? 0
+                         : System::currentTimeMillis() - c.goldPlayedSecondsAgo * 1000;
+        GameRound* rounds = open(1);
+        game.tap(cardCentre(c.round).x, cardCentre(c.round).y);
+        ASSERT_FALSE(game.sounds().empty()) << c.notice;
+        EXPECT_EQ(game.sounds()[0], "sound click.ogg") << c.notice;
+        const bool opens = *c.notice == 0;
+        if (!opens) {
+            EXPECT_EQ(LockedNotice::textOn(rounds), c.notice);
+        }
+        EXPECT_EQ(started(), opens) << c.notice;
+    }
 }
 
 TEST_F(RoundSelect, CloseGoesBackToTheChapterSelect) {

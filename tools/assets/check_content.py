@@ -56,8 +56,9 @@ SHEET_FRAMES = {
     "menu": ["rsuo.png"] + ["roundzi%d.png" % i for i in range(5)]
             + ["rp%d.png" % i for i in range(1, 4)],
     "menu1": ["pp.png", "rload.png", "dltitle.png", "dlbanh.png", "dlzban.png",
-              "duigou.png", "wen.png"],
-    "menu3": ["help%d.png" % i for i in range(5)] + ["helpzi%d.png" % i for i in range(5)],
+              "duigou.png", "wen.png", "tsban.png"],
+    "menu3": ["help%d.png" % i for i in range(5)] + ["helpzi%d.png" % i for i in range(5)]
+             + ["aboutzi.png", "aboutban.png"],
     "gameplay": ["error.png", "keben.png", "xinzi.png", "xinzi2.png", "xinshou.png",
                  "qipao.png", "time.png", "timeover.png", "rdb.png", "rdbw.png",
                  "numd.png", "naozhong.png", "jin.png", "miao.png", "miaoh.png",

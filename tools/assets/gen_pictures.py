@@ -164,7 +164,7 @@ def round_bg():
     img.alpha_composite(top, (0, 0))
     d.rectangle([0, 84, W, 87], fill=(200, 110, 30, 255))
     rng = random.Random(5)
-    for code, x, y, s, r in (("270f", 740, 44, 40, -30), ("1f4cf", 60, 44, 40, 20),
+    for code, x, y, s, r in (("270f", 740, 44, 40, -30), ("1f4cf", 125, 44, 40, 20),
                              ("2b50", 200, 30, 26, 0), ("2b50", 610, 32, 24, 0)):
         A.paste_center(img, A.emoji(code, s).rotate(r, expand=True, resample=Image.BICUBIC), x, y)
     return img

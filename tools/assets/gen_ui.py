@@ -306,11 +306,15 @@ def menu1_frames():
     f["rload.png"] = load
     f["dltitle.png"] = A.ribbon(440, 80, "每日登录奖励", "red")
     cover = A.masked(A.solid(96, 210, (40, 36, 60, 205)), A.rrect_mask(96, 210, 16))
-    A.paste_center(cover, A.emoji("1f381", 44), 48, 105)
+    # the gift sits between the day's banner and the money bag the tile shows under the
+    # cover (centred 90 points from the bottom, 60 high), not over the bag
+    A.paste_center(cover, A.emoji("1f381", 36), 48, 66)
     f["dlbanh.png"] = cover
     f["dlzban.png"] = A.shape_box(86, 30, 15, "orange", border=2)
     f["duigou.png"] = A.check_mark(70, 60)
     f["wen.png"] = A.fit(A.emoji("2753", 64), 60, 64)
+    # the plate of the notice a closed chapter or round card gives when tapped
+    f["tsban.png"] = dark_plate(440, 56, 18, 240)
     return f
 
 
@@ -389,6 +393,9 @@ def menu3_frames():
     for i in range(5):
         f["help%d.png" % i] = help_page(i)
         f["helpzi%d.png" % i] = A.ribbon(380, 66, HELP[i][0], "orange")
+    # the about screen: its caption and the card its lines are written on
+    f["aboutzi.png"] = A.ribbon(380, 66, "关于游戏", "orange")
+    f["aboutban.png"] = A.panel(600, 300, 26)
     return f
 
 

@@ -23,7 +23,7 @@ SHEETS = [
     ("ui", "UI sheet: HUD bars, gold, prop plates and pictures, shop frame, result plates"),
     ("menu", "menu sheet: padlock, chapter captions, round-select titles"),
     ("menu1", "menu-1 sheet: chapter card frame, cool-down disc, daily-reward pieces"),
-    ("menu3", "menu-3 sheet: the five help pages and their captions"),
+    ("menu3", "menu-3 sheet: the five help pages and their captions, the about screen's caption and card"),
     ("gameplay", "play sheet: marks, textbook, tutorial bubbles and pointer, time bar, "
                  "plates, notice panel, effect icons, titles, stars, pause frame"),
 ]
