@@ -1,5 +1,6 @@
 #include "GameEffect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameState.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr float kWaitSeconds = 0.2f;
 constexpr float kRiseSeconds = 0.8f;
 constexpr float kRise = 30;
+// The HUD's bands, the target slots and time bar along the top and the props and gold along
+// the bottom, and the room an effect over an item keeps to them and to the screen's sides.
+constexpr float kTopBand = 64, kBottomBand = 56, kEdgeMargin = 4;
 
 // Waits, then fades out while rising; the icon's copy ends with the call-back.
 stage::Sequence* riseAndFade(stage::FiniteTimeAction* then = nullptr) {
@@ -68,7 +72,14 @@ void GameEffect::setEffect(int type, int value, float x, float y) {
         icon->setPosition(win.width / 2 - 50 + labelWidth, win.height / 2 + (gold ? 0 : -4) + lift);
     }
     if (x != 0) {
-        // Over the item: the number ends at the point, the icon begins there.
+        // Over the item: the number ends at the point, the icon begins there; moved as a
+        // whole, rise included, so that it stays on the screen and between the HUD's bands.
+        const stage::Size iconSize = icon ? icon->getContentSize() : stage::Size{};
+        const float labelHeight = label ? label->getContentSize().height : 0;
+        const float height = std::max(labelHeight + 3, iconSize.height);
+        x = std::clamp(x, kEdgeMargin + labelWidth, win.width - kEdgeMargin - iconSize.width);
+        y = std::clamp(y, kBottomBand + kEdgeMargin,
+                       win.height - kTopBand - kEdgeMargin - kRise - height);
         if (icon) icon->setPosition(x, y);
         if (label) label->setPosition(x - labelWidth, y + 3);
     }

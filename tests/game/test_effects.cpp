@@ -2,6 +2,7 @@
 // each takes itself away, whatever else carries its tag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameEffect.h"
@@ -79,7 +80,7 @@ TEST_F(Effects, AnEffectOverAnItemEndsItsNumberWhereItsIconBegins) {
     };
     const Case cases[] = {
         {3, 7, 400, 200, {400 - 40, 203}, {400, 200}},
-        {1, 1, 123.5f, 410, {123.5f - 40, 413}, {123.5f, 410}},
+        {1, 1, 123.5f, 310, {123.5f - 40, 313}, {123.5f, 310}},
         {2, 12, 700, 90, {700 - 60, 93}, {700, 90}},
         {2, 5, 0, 300, {350, 240}, {350 + 40, 236}},
         {1, 5, 0, 300, {350, 270}, {350 + 40, 270}},
@@ -94,6 +95,40 @@ TEST_F(Effects, AnEffectOverAnItemEndsItsNumberWhereItsIconBegins) {
         EXPECT_EQ(label->getPosition(), c.label);
         ASSERT_NE(icon(effect), nullptr);
         EXPECT_EQ(icon(effect)->getPosition(), c.icon);
+        effectNum -= 1;
+    }
+}
+
+// An item at a side of the screen or under a HUD band still shows its whole effect, rise
+// included, on the screen and between the bands (top 64, bottom 56 points).
+TEST_F(Effects, AnEffectOverAnItemStaysInsideTheScreenAndOffTheBands) {
+    struct Case {
+        int type, value;
+        float x, y;
+    };
+    const Case cases[] = {
+        {3, 7, 8, 200},   {3, 14, 30, 440}, {2, 1, 795, 300},
+        {2, 1, 400, 400}, {1, 1, 700, 10},  {2, 30, 2, 470},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.x << " " << c.y);
+        GameEffect* effect = GameEffect::create();
+        effect->setEffect(c.type, c.value, c.x, c.y);
+        auto* label = childOf<stage::AtlasLabel>(effect);
+        stage::Sprite* picture = icon(effect);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(picture, nullptr);
+        const float left = label->getPositionX();
+        const float right = picture->getPositionX() + picture->getContentSize().width;
+        const float bottom = std::min(label->getPositionY(), picture->getPositionY());
+        const float top = std::max(label->getPositionY() + label->getContentSize().height,
+                                   picture->getPositionY() + picture->getContentSize().height);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 800);
+        EXPECT_GE(bottom, 56);
+        EXPECT_LE(top + 30, 480 - 64);  // where the rise ends
+        // Still one piece: the number ends where the icon begins.
+        EXPECT_FLOAT_EQ(left + label->getContentSize().width, picture->getPositionX());
         effectNum -= 1;
     }
 }

@@ -80,7 +80,7 @@ TEST_F(ResultTest, EachKindOfRoundHasItsTitleAndMenu) {
          "gamesb.png",
          {400, 400},
          {"ocxksd.png", "jinengd.png", "shopd.png", "fh.png"},
-         {320, 50},
+         {400, 50},  // alone on the menu: centred
          {}},
     };
     for (const Case& c : cases) {

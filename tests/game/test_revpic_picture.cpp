@@ -172,9 +172,19 @@ TEST_F(RevpicPicture, SecondsAndGoldFloatUpFromTheItemsTopOnTheScreen) {
         GameEffect* effect = newestEffect();
         ASSERT_NE(effect, nullptr);
         ASSERT_NE(iconOf(effect), nullptr);
-        // The record's height, not the tilted sprite's box.
-        EXPECT_EQ(iconOf(effect)->getPosition(),
-                  stage::Vec2(item.m_pos.x - 37, item.m_pos.y + item.m_fHeight / 2));
+        // The record's height, not the tilted sprite's box; an item that high up has its
+        // effect lowered just enough for the rise to end under the target bar (416).
+        const stage::Vec2 at = iconOf(effect)->getPosition();
+        const float top = item.m_pos.y + item.m_fHeight / 2;
+        EXPECT_EQ(at.x, item.m_pos.x - 37);
+        const float riseEnd = at.y + iconOf(effect)->getContentSize().height + 30;
+        if (top + iconOf(effect)->getContentSize().height + 30 <= 412) {
+            EXPECT_EQ(at.y, top);
+        } else {
+            EXPECT_LT(at.y, top);
+            EXPECT_LE(riseEnd, 416);
+            EXPECT_GT(riseEnd, 400);
+        }
         game.step(60);
     }
 }
