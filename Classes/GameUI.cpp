@@ -87,6 +87,9 @@ bool GameUI::init() {
         if (slot.size() < 2) slot.assign({-1, 0});
     }
     m_iNoticeDone = 0;
+    // Only this round's slots are announced: a round left while its notice was up must
+    // not hand its flags to the next one.
+    for (int& flag : m_iTiShiNum) flag = 0;
     for (int s = 0; s < roundFindType; ++s) {
         m_iTiShiNum[s] = 1;
         setFindWuPin(s);

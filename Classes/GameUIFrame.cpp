@@ -1,6 +1,7 @@
 // The HUD's frame: it runs the round. Targets and their completion, the tutorial's
 // pulse, announcements, the last-ten-seconds warning, the clock, the time bar, the prop
 // cool-downs and the gold; victory and time-over end the round.
+#include <algorithm>
 #include <cstdio>
 
 #include "GameEffect.h"
@@ -54,8 +55,7 @@ void recordProgress() {
 }
 
 void openResult() {
-    // A round with a star is passed, as its result shows it; a last target found with
-    // no time left is won without a star and shown as lost.
+    // A round with a star is passed, as its result shows it.
     GameEvents::report("end %s %d", gameOverStarNum > 0 ? "win" : "lose", gameOverStarNum);
     if (GameOver* result = GameOver::create()) {
         runningScene()->addChild(result, 0, GameOver::kTag);
@@ -160,7 +160,9 @@ void GameUI::victory() {
         gameOverStarNum = 3;
     } else if (common::m_iGameTime > 900) {
         gameOverStarNum = 2;
-    } else if (common::m_iGameTime > 0) {
+    } else {
+        // The quota is met: the round is won, with a star, even when the clock ran out
+        // on the same tap (a penalty or a lamp took the last seconds).
         gameOverStarNum = 1;
     }
     save();
@@ -231,8 +233,10 @@ void GameUI::updateProps() {
     const auto coolDown = static_cast<float>(900 - 60 * skillValue(7));
     for (int i = 0; i < 4; ++i) {
         if (prop_time[i] > 0) {
-            // The cover fills the button's lower part and shrinks downward.
-            const float h = static_cast<float>(prop_time[i]) / coolDown * 44;
+            // The cover fills the button's lower part and shrinks downward. A cool-down
+            // started before skill 7 was raised is longer than the new length: the cover
+            // then stays whole until the rest fits.
+            const float h = std::min(static_cast<float>(prop_time[i]) / coolDown * 44, 44.0f);
             if (m_pPropCover[i]) m_pPropCover[i]->setTextureRect(stage::Rect(0, 44 - h, 44, h));
             if (!game_tsgk) prop_time[i] -= 1;  // a gold round freezes the cool-downs
         } else if (stage::MenuItem* button = propButton(i); button && !button->isEnabled()) {

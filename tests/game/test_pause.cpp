@@ -8,8 +8,10 @@
 #include "GameExitMenu.h"
 #include "GameJiNeng.h"
 #include "GamePause.h"
+#include "GameTiShi.h"
 #include "GameUI.h"
 #include "popover_test_support.h"
+#include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"
 #include "stage/transition.h"
@@ -224,4 +226,30 @@ TEST_F(Pause, AnUpgradeFromThePauseLayerShowsItsGoldButKeepsTheClock) {
     EXPECT_EQ(game_state, 2);
     EXPECT_EQ(common::m_iGameTime, clock);
     EXPECT_EQ(round_time, roundClock);
+}
+
+TEST(PauseLeave, ANewRoundAnnouncesOnlyItsOwnTargetsAfterOneLeftDuringItsNotice) {
+    GameHarness game;
+    xinshou = false;
+    game.startRound(3, 1);  // three slots, all announced at once
+    game.step(5);
+    ASSERT_NE(game.node({GameTiShi::kTag}), nullptr);
+    game.tap(770, 25);  // pause, with the notice still up
+    game.tap(95, kLeaveY);
+    game.tap(502, 175);  // yes
+    game.step(80);
+    ASSERT_EQ(game.scene()->getName(), "menu");
+
+    xinshou = false;        // the menu read the save again
+    game.startRound(1, 2);  // one slot
+    ASSERT_EQ(roundFindType, 1);
+    EXPECT_EQ(std::vector<int>(m_iTiShiNum, m_iTiShiNum + 3), (std::vector<int>{1, 0, 0}));
+    game.step();
+    auto* notice = game.find<GameTiShi>({GameTiShi::kTag});
+    ASSERT_NE(notice, nullptr);
+    std::vector<float> rows;
+    for (stage::Node* child : notice->getChildren()) {
+        if (dynamic_cast<stage::Label*>(child)) rows.push_back(child->getPositionY());
+    }
+    EXPECT_EQ(rows, std::vector<float>{210});  // one row, placed as the only one
 }

@@ -110,6 +110,21 @@ TEST_F(Props, CoolDownDisablesTheButtonAndItsCoverShrinksToNothing) {
     }
 }
 
+TEST_F(Props, ACoverStaysWholeWhenSkillSevenIsRaisedDuringTheCoolDown) {
+    jn_level[7] = 0;
+    build(1, 2);
+    press(kReset);
+    ASSERT_EQ(prop_time[kReset], 900);
+    jn_level[7] = 5;  // raised from the pause layer: the cool-down length is now 600
+    game.step();
+    stage::Sprite* cover = round.propCover(kReset);
+    EXPECT_EQ(cover->getTextureRect().size.height, 44);
+    EXPECT_EQ(cover->getTextureRect().origin.y, 0);
+    EXPECT_FALSE(round.propButton(kReset)->isEnabled());
+    game.step(301);  // drawn with 599 frames left: the cover shrinks from here on
+    EXPECT_FLOAT_EQ(cover->getTextureRect().size.height, 599.0f / 600 * 44);
+}
+
 TEST_F(Props, APressGoesThroughTheButtonOnlyWhileTheRoundRuns) {
     build(2, 4);
     round.pressProp(kAlarm);

@@ -117,11 +117,12 @@ TEST_F(RoundClock, TheRoundEndsOnceWhenBothLastTargetsCompleteTogether) {
 TEST_F(RoundClock, StarsByTheFramesLeftAfterTheLastReward) {
     const struct {
         int left, stars;
-    } cases[] = {{1801, 3}, {1800, 2}, {901, 2}, {900, 1}, {1, 1}, {0, 0}};
+    } cases[] = {{1801, 3}, {1800, 2}, {901, 2}, {900, 1}, {1, 1}, {0, 1}, {-300, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
         RoundMax[0] = 2;
-        roundstar[1] = c.stars == 1 ? 2 : 0;
+        const bool better = c.left == 900;  // a better result stored before
+        roundstar[1] = better ? 2 : 0;
         build(1, 2);
         m_iFindNum = 1;
         XSFindNum = 2;
@@ -133,12 +134,14 @@ TEST_F(RoundClock, StarsByTheFramesLeftAfterTheLastReward) {
         EXPECT_EQ(game_state, 3);
         EXPECT_EQ(layers<GameOver>(), 1);
         EXPECT_EQ(RoundMax[0], 3);
-        EXPECT_EQ(roundstar[1], c.stars == 1 ? 2 : c.stars);  // never fewer
+        EXPECT_EQ(roundstar[1], better ? 2 : c.stars);  // never fewer
         EXPECT_GT(round.saves(), saves);
-        // Won with no time left is no pass: the result shows it lost, and so does the log.
-        const std::string outcome = c.stars > 0 ? "end win " : "end lose ";
+        // The quota met is a win even with the clock run out: the log, the result and the
+        // save all say so.
         EXPECT_EQ(round.eventsStarting("end "),
-                  std::vector<std::string>{outcome + std::to_string(c.stars)});
+                  std::vector<std::string>{"end win " + std::to_string(c.stars)});
+        EXPECT_EQ(round.eventsStarting("screen result "),
+                  std::vector<std::string>{"screen result win " + std::to_string(c.stars)});
     }
 }
 
