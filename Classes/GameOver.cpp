@@ -232,7 +232,9 @@ int64_t GameOver::nextRoundStamp() {
 
 bool GameOver::nextGoldRoundCooling(int64_t now) {
     const int64_t stamp = nextRoundStamp();
-    return stamp > 0 && (now - stamp) / 1000 <= kCoolingSeconds;
+    // A stamp later than now (the clock was once ahead) has cooled down, as the round
+    // select counts it.
+    return stamp > 0 && stamp <= now && (now - stamp) / 1000 <= kCoolingSeconds;
 }
 
 void GameOver::addCoolingMessage() {
@@ -278,11 +280,13 @@ void GameOver::draw() {
 
 void GameOver::countUp() {
     if (m_iRewardLeft > 0) {
-        m_iGoldShown += 1;
-        m_iRewardLeft -= m_iCountStep;
-        // The last step can overshoot; the number never shows less than nothing left.
+        // What leaves the reward goes to the gold, so that the two shown numbers add up
+        // to the new total on every frame (the last step takes only what is left).
+        const int moved = std::min(m_iCountStep, m_iRewardLeft);
+        m_iRewardLeft -= moved;
+        m_iGoldShown = std::min(m_iGoldShown + moved, m_lgold);
         if (auto* left = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kRewardNumberTag))) {
-            left->setString(std::to_string(std::max(m_iRewardLeft, 0)));
+            left->setString(std::to_string(m_iRewardLeft));
         }
     } else {
         m_iGoldShown = m_lgold;

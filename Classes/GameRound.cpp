@@ -130,7 +130,10 @@ void GameRound::onEnter() {
 }
 
 float GameRound::coolDownPercentage(int64_t stamp, int64_t now) {
-    if (stamp == 0) return 0;
+    // Never played, or stamped later than now: the device clock was ahead when the round
+    // was played and has been set back since. Waiting for the clock to pass the stamp
+    // could take a year; the round counts as cooled down.
+    if (stamp == 0 || stamp > now) return 0;
     const int64_t seconds = (now - stamp) / 1000;
     if (seconds >= kCoolDownSeconds) return 0;
     return static_cast<float>(100 - seconds / 12);

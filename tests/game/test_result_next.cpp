@@ -43,7 +43,7 @@ TEST_F(ResultTest, ACoolingGoldRoundAheadIsAnnouncedAndSkipped) {
         bool cooling;
         int next;
     };
-    for (const Case c : {Case{1199, true, 5}, Case{1200, false, 4}, Case{-30, true, 5}}) {
+    for (const Case c : {Case{1199, true, 5}, Case{1200, false, 4}, Case{-30, false, 4}}) {
         GameOver* over = finish(
             1, 3, 2, 0, [&] { m_lTime[3] = System::currentTimeMillis() - c.secondsAgo * 1000; });
         EXPECT_EQ(showsCoolingMessage(over), c.cooling) << c.secondsAgo;

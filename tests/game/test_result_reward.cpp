@@ -2,6 +2,7 @@
 // the challenge line with its record, and the gold cap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameMenu.h"
@@ -12,50 +13,43 @@
 
 using result_test::ResultTest;
 
-TEST_F(ResultTest, TheRewardIsCountedUpAndTheGoldJumpsToItsTotal) {
+TEST_F(ResultTest, TheCountUpsTwoNumbersAddUpToTheTotalOnEveryFrame) {
     struct Case {
         int chapter, round, stars, found, skill1;
         int reward, step, frames;
     };
     const Case cases[] = {
-        {1, 3, 3, 0, 0, 150, 3, 50},   // 50 per star
-        {1, 3, 1, 0, 5, 100, 2, 50},   // skill 1 at level 5 adds 50
+        {0, 1, 1, 16, 0, 48, 1, 48},   // the challenge: 3 per item; below 50 one a frame
+        {0, 1, 1, 17, 0, 51, 1, 51},   //
+        {1, 3, 1, 0, 0, 50, 1, 50},    // 50 per star
+        {1, 3, 2, 0, 0, 100, 2, 50},   //
+        {1, 3, 3, 0, 0, 150, 3, 50},   //
+        {1, 3, 3, 0, 1, 160, 3, 54},   // skill 1 adds 10 a level; the last step takes 1
         {1, 4, 2, 25, 0, 200, 4, 50},  // a gold round pays 100 per star
-        {0, 1, 1, 16, 0, 48, 1, 48},   // the challenge: 3 per item
-        {0, 1, 1, 17, 0, 51, 1, 51},  {0, 1, 1, 0, 0, 0, 1, 0},
+        {0, 1, 1, 0, 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
         const std::string where = std::to_string(c.reward);
         jn_level[1] = c.skill1;
         GameOver* over = finish(c.chapter, c.round, c.stars, c.found);
-        EXPECT_EQ(m_lgold, goldBefore + c.reward) << where;
+        const int total = goldBefore + c.reward;
+        EXPECT_EQ(m_lgold, total) << where;
         EXPECT_EQ(over->countStep(), c.step) << where;
         EXPECT_TRUE(reported("reward " + std::to_string(c.reward))) << where;
         EXPECT_EQ(played("sound music_monster_aoteman.mp3"), 1) << where;
         for (int frame = 1; frame <= c.frames; ++frame) {
             game.step();
-            ASSERT_EQ(over->goldShown(), goldBefore + frame) << where << " frame " << frame;
-            ASSERT_EQ(number(over, GameOver::kGoldNumberTag), std::to_string(goldBefore + frame));
-            ASSERT_EQ(number(over, GameOver::kRewardNumberTag),
-                      std::to_string(c.reward - frame * c.step))
+            const int left = std::max(c.reward - frame * c.step, 0);
+            ASSERT_EQ(number(over, GameOver::kRewardNumberTag), std::to_string(left))
+                << where << " frame " << frame;
+            ASSERT_EQ(number(over, GameOver::kGoldNumberTag), std::to_string(total - left))
                 << where << " frame " << frame;
         }
         game.step();
-        EXPECT_EQ(number(over, GameOver::kGoldNumberTag), std::to_string(m_lgold)) << where;
+        EXPECT_EQ(number(over, GameOver::kGoldNumberTag), std::to_string(total)) << where;
         EXPECT_EQ(over->getChildByTag(GameOver::kRewardNumberTag), nullptr) << where;
         EXPECT_EQ(over->getChildByTag(GameOver::kColonTag), nullptr) << where;
     }
-}
-
-// 160 in steps of 3: the last step takes it from 1 to -2.
-TEST_F(ResultTest, TheRewardNumberNeverShowsLessThanNothing) {
-    GameOver* over = finish(1, 3, 3, 0, [] { jn_level[1] = 1; });
-    EXPECT_EQ(over->countStep(), 3);
-    game.step(53);
-    EXPECT_EQ(number(over, GameOver::kRewardNumberTag), "1");
-    game.step();
-    EXPECT_EQ(over->rewardLeft(), -2);
-    EXPECT_EQ(number(over, GameOver::kRewardNumberTag), "0");
 }
 
 TEST_F(ResultTest, TheColonMovesRightWhileTheGoldStaysWithinThreeDigits) {

@@ -125,8 +125,15 @@ TEST_F(RoundSelect, GoldRoundCoolsDownForTwentyMinutes) {
         float shown;         // what its ring shows
     };
     const Case cases[] = {
-        {0, 100, 100}, {600, 50, 50}, {1188, 1, 1},    {1199, 1, 1},
-        {1200, 0, 0},  {5000, 0, 0},  {-61, 105, 100},
+        {0, 100, 100},
+        {600, 50, 50},
+        {1188, 1, 1},
+        {1199, 1, 1},
+        {1200, 0, 0},
+        {5000, 0, 0},
+        // Stamped later than now, the clock having been ahead: cooled down at once.
+        {-61, 0, 0},
+        {-365LL * 24 * 3600, 0, 0},
     };
     for (const Case& c : cases) {
         m_lTime[3] = System::currentTimeMillis() - c.secondsAgo * 1000;
