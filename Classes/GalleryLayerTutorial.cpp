@@ -45,6 +45,17 @@ void GalleryLayer::tutorialTap(stage::Vec2 p) {
     if (xinId == 0) {
         pointAtFirstTarget();
         xinId = 1;
+        // Nothing to point at (a data set where no item answers slot 0): the next step
+        // would wait for a tap on a hint that does not exist, with the clock stopped.
+        // The tutorial ends instead and the round plays on.
+        if (WuPinTiShi == -1) {
+            if (auto* hud = dynamic_cast<GameUI*>(gallery::hud())) {
+                hud->endTutorial();
+            } else {
+                xinshou = false;
+                gallery::save();
+            }
+        }
     } else if (xinId == 1) {
         findHintedItem(p);
     }

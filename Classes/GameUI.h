@@ -38,6 +38,9 @@ class GameUI : public stage::Layer {
     void keyBackClicked() override;
 
     void propCallback(stage::Ref* sender);
+    // Ends the first round's tutorial for good: its overlay and pointer go, the clock
+    // runs from the next frame, no announcement follows, the game is saved.
+    void endTutorial();
     void shopCallback(stage::Ref* sender);
     void menuCloseCallback(stage::Ref* sender);
     void tishiCallback(stage::Node* node);

@@ -55,6 +55,16 @@ bool answersOpenSlot(const WuPinObject& item) {
 
 }  // namespace
 
+void GameUI::endTutorial() {
+    removeChildByTag(kTutorialOverlayTag, true);
+    removeChildByTag(kTutorialPointerTag, true);
+    // The pulse may have left the magnifier enlarged.
+    if (stage::MenuItem* magnifier = propButton(kMagnifier)) magnifier->setScale(1.0f);
+    xinshou = false;
+    m_iNoticeDone = 1;  // the first targets were shown by the tutorial
+    save();
+}
+
 void GameUI::propCallback(stage::Ref* sender) {
     auto* button = dynamic_cast<stage::MenuItem*>(sender);
     if (!button || game_state != 1) return;
@@ -65,11 +75,7 @@ void GameUI::propCallback(stage::Ref* sender) {
     if (tutorialRunning()) {
         // Only the magnifier, once the tutorial has pointed at it; that press ends it.
         if (xinId < 2 || prop != kMagnifier) return;
-        removeChildByTag(kTutorialOverlayTag, true);
-        button->setScale(1.0f);  // the pulse may have left it enlarged
-        xinshou = false;
-        m_iNoticeDone = 1;  // the first targets were shown by the tutorial
-        save();
+        endTutorial();
     }
 
     if (prop_num[prop] <= 0) {

@@ -53,6 +53,25 @@ TEST_F(PictureTutorial, TheFirstTapPointsAtTheFirstItemOfSlot0) {
     EXPECT_TRUE(round.eventsStarting("found ").empty());
 }
 
+TEST_F(PictureTutorial, WithNoItemToPointAtTheTutorialEndsAndTheRoundPlaysOn) {
+    build(7);  // no item of the fixture carries category 7
+    stage::Node* hud = round.hud();
+    ASSERT_NE(hud->getChildByTag(GameUI::kTutorialPointerTag), nullptr);
+    const int saves = round.saves();
+    game.tap(700, 420);
+    EXPECT_FALSE(xinshou);
+    EXPECT_EQ(WuPinTiShi, -1);
+    EXPECT_EQ(hud->getChildByTag(GameUI::kTutorialOverlayTag), nullptr);
+    EXPECT_EQ(hud->getChildByTag(GameUI::kTutorialPointerTag), nullptr);
+    EXPECT_GT(round.saves(), saves);  // done for good
+    // The clock runs again, and taps are ordinary taps.
+    const int clock = common::m_iGameTime;
+    game.step(10);
+    EXPECT_EQ(common::m_iGameTime, clock - 10);
+    round.tapItem(903);
+    EXPECT_EQ(round.eventsStarting("wrong "), std::vector<std::string>{"wrong 903"});
+}
+
 TEST_F(PictureTutorial, AHintedItemNearTheRightEndLeavesThePictureAtItsEnd) {
     // Item 905, of category 5, stands in the last panel; lamps before it are passed over.
     jn_level[2] = 5;
