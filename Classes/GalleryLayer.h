@@ -97,7 +97,8 @@ class GalleryLayer : public stage::Layer {
     void tutorialTap(stage::Vec2 p);
     void pointAtFirstTarget();
     void findHintedItem(stage::Vec2 p);
-    static void addMagnifierOverlay(stage::Node* hud);
+    // `keepClear`: where the find's floating seconds show, which the bubble must not hide.
+    static void addMagnifierOverlay(stage::Node* hud, const stage::Rect& keepClear = {});
 
     stage::Sprite* m_pErrorMark = nullptr;
     int m_iErrorFrames = 0;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kOverlayZ = 4;
 constexpr float kPointerSeconds = 0.5f;
+constexpr float kBubbleGap = 4, kTopBand = 64;
 
 // The first item, in list order, that answers target slot 0 while it is open. Lamps and
 // coins have no catalogue record and answer nothing.
@@ -100,28 +101,36 @@ void GalleryLayer::findHintedItem(stage::Vec2 p) {
         const int seconds = 1 + skillValue(4);
         timeBonus(seconds);
         const stage::Vec2 top = itemTop(item);
-        GameEffect::show(GameEffect::kTimeGained, seconds, top.x, top.y);
+        GameEffect* effect = GameEffect::show(GameEffect::kTimeGained, seconds, top.x, top.y);
         gallery::playSound("dtrue.ogg");
         GameEvents::report("found %d", item.m_iId);
 
         stage::Node* hud = gallery::hud();
         if (hud) {
             hud->removeChildByTag(GameUI::kTutorialPointerTag, true);
-            addMagnifierOverlay(hud);
+            addMagnifierOverlay(hud, effect ? effect->area() : stage::Rect());
         }
         xinId = 2;
         return;
     }
 }
 
-void GalleryLayer::addMagnifierOverlay(stage::Node* hud) {
+void GalleryLayer::addMagnifierOverlay(stage::Node* hud, const stage::Rect& keepClear) {
     stage::Layer* overlay = stage::Layer::create();
     if (!overlay) return;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     // The screen darkened but for the hole over the magnifier button (row 0, column 2).
     addDimmingTiles(overlay, [](int r, int c) { return r == 0 && c == 2; });
     if (stage::Sprite* text = sheets->getGamePlayAniFrames("xinzi2.png")) {
+        // Its tail points down at the magnifier; where the find's "+N秒" would show under it,
+        // the bubble moves up above the number's rise (there is room: the number starts
+        // under the bubble's top, and the bubble stays under the target bar).
         text->setPosition(260, 150);
+        const float halfHeight = text->getContentSize().height / 2;
+        if (keepClear.size.width > 0 && text->getBoundingBox().intersects(keepClear)) {
+            text->setPositionY(std::min(keepClear.maxY() + kBubbleGap + halfHeight,
+                                        winSize().height - kTopBand - halfHeight));
+        }
         overlay->addChild(text);
     }
     hud->addChild(overlay, kOverlayZ, GameUI::kTutorialOverlayTag);

@@ -99,6 +99,22 @@ void GameEffect::setEffect(int type, int value, float x, float y) {
     effectNum += 1;
 }
 
+stage::Rect GameEffect::area() const {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (const stage::Node* child : getChildren()) {
+        if (!dynamic_cast<const stage::Sprite*>(child)) continue;  // sparks are not the effect
+        const stage::Rect box = child->getBoundingBox();
+        minX = any ? std::min(minX, box.minX()) : box.minX();
+        minY = any ? std::min(minY, box.minY()) : box.minY();
+        maxX = any ? std::max(maxX, box.maxX()) : box.maxX();
+        maxY = any ? std::max(maxY, box.maxY()) : box.maxY();
+        any = true;
+    }
+    // The rise: from where it starts to 30 points higher (an action may have begun it).
+    return any ? stage::Rect(minX, minY, maxX - minX, maxY - minY + kRise) : stage::Rect();
+}
+
 void GameEffect::CallBack(stage::Node*) {
     // The effect takes itself away: another effect, or another layer, may carry its tag.
     removeFromParent(true);

@@ -13,6 +13,9 @@ class GameEffect : public stage::Layer {
     bool init() override;
     virtual void setEffect(int type, int value, float x, float y);
     virtual void CallBack(stage::Node* node);
+    // Where the effect shows in its layer's space from start to end: its number and icon as
+    // first placed, with the height of their rise.
+    stage::Rect area() const;
 
     // Makes an effect, tags it with effectNum and adds it to the running scene: what
     // every caller does.

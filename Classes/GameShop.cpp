@@ -91,7 +91,9 @@ bool GameShop::init() {
     // The props owned, across the top.
     for (int i = 1; i <= PropTable::kSoldProps; ++i) {
         const int k = i - 1;
-        if (stage::Sprite* piece = sheets->getUiAniFrames("jnd.png")) {
+        // The HUD's prop plate as drawn for hanging from the top: its socket and disc sit
+        // under this bar's picture and count.
+        if (stage::Sprite* piece = sheets->getUiAniFrames("jndr.png")) {
             piece->setRotation(180);
             addSprite(this, piece, {100.0f * i, kH}, 2, {1, 0});
         }

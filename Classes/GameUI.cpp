@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kFont = "微软雅黑";
 constexpr int kPropCount = 4;
 constexpr int kSlotCount = 3;
+// The target slots' frames stand side by side, one every 180 points from x = 2.
+constexpr float kSlotPitch = 180;
 
 // Places a node and adds it; nodes the sheets could not give are left out.
 template <class N>
@@ -168,7 +170,7 @@ void GameUI::addTargetSlots(float h) {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     for (int s = 0; s < kSlotCount; ++s) {
         if (!game_tsgk) {
-            place(this, sheets->getGamePlayAniFrames("numd.png"), 180.0f * s + 2, h, {0, 1}, 1);
+            place(this, sheets->getGamePlayAniFrames("numd.png"), kSlotPitch * s + 2, h, {0, 1}, 1);
         }
         // A slot the picture could give nothing to ask for stays an empty frame.
         if (s >= roundFindType || common::m_vfind[s][1] < 0) continue;
@@ -201,8 +203,18 @@ void GameUI::addTutorialOverlay(float w) {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     stage::Layer* overlay = stage::Layer::create();
     if (!overlay) return;
-    // The screen darkened but for the top-left corner over target slot 0.
+    // The screen darkened but for the top-left corner over target slot 0. The two tiles
+    // left out there reach past the slot's frame (176 wide from x = 2) into slot 1: that
+    // part is darkened by a narrow piece, so the hole shows slot 0 whole and nothing of slot 1.
     addDimmingTiles(overlay, [](int r, int c) { return r == 7 && (c == 0 || c == 1); });
+    if (stage::Sprite* piece = sheets->getJiNengAniFrames("zhedang.png")) {
+        const float tileW = piece->getContentSize().width;
+        const float holeEnd = 2 * tileW, slotEnd = kSlotPitch - 1;
+        piece->setAnchorPoint({0, 0});
+        piece->setScaleX((holeEnd - slotEnd) / tileW);
+        piece->setPosition(slotEnd, 7 * piece->getContentSize().height);
+        overlay->addChild(piece, 0);
+    }
     place(overlay, sheets->getGamePlayAniFrames("xinzi.png"), 120, 340, kCentre, 0);
     // The pointer starts just below the screen; the picture moves it over the hint.
     place(this, sheets->getGamePlayAniFrames("xinshou.png"), w / 2, 0, {0, 1}, 4,

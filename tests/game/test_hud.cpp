@@ -226,23 +226,31 @@ TEST_F(Hud, ChallengeShowsItemsFoundAndTheRecord) {
     EXPECT_EQ(GameHarness::labelTexts(hud()).size(), 3u);
 }
 
-TEST_F(Hud, TutorialOverlayLeavesTheFirstSlotUncovered) {
+// The hole over target slot 0 shows its frame (176 x 40 from (2, 440)) whole and no part of
+// slot 1's (from x = 182); everything else is darkened.
+TEST_F(Hud, TutorialOverlayLeavesTheFirstSlotWholeAndNothingElse) {
     build(1, 1, true);
     stage::Node* overlay = hud()->getChildByTag(GameUI::kTutorialOverlayTag);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getZOrder(), 4);
-    std::set<std::pair<int, int>> tiles;
-    for (stage::Node* child : overlay->getChildren()) {
-        if (child->getAnchorPoint() == stage::Vec2(0, 0)) {
-            tiles.insert({int(child->getPositionX()), int(child->getPositionY())});
+    auto darkened = [&](stage::Vec2 p) {
+        for (stage::Node* child : overlay->getChildren()) {
+            if (child->getAnchorPoint() == stage::Vec2(0, 0) &&
+                child->getBoundingBox().containsPoint(p)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (float x = 2.5f; x < 178; x += 5) {
+        for (float y = 440.5f; y < 480; y += 5) {
+            EXPECT_FALSE(darkened({x, y})) << x << "," << y;
         }
     }
-    EXPECT_EQ(tiles.size(), 78u);
-    EXPECT_EQ(overlay->getChildrenCount(), 79u);
-    EXPECT_FALSE(tiles.count({0, 434}));
-    EXPECT_FALSE(tiles.count({100, 434}));
-    EXPECT_TRUE(tiles.count({200, 434}));
-    EXPECT_TRUE(tiles.count({900, 0}));
+    for (float x = 182.5f; x < 800; x += 7) {
+        for (float y = 0.5f; y < 480; y += 7) EXPECT_TRUE(darkened({x, y})) << x << "," << y;
+    }
+    EXPECT_TRUE(darkened({100, 300}));
     EXPECT_EQ(at<stage::Sprite>({120, 340}, overlay).size(), 1u);
 
     expectPlaced(hud(), {GameUI::kTutorialPointerTag, {400, 0}, {0, 1}, 4});

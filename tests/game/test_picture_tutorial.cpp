@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GalleryLayer.h"
+#include "GameEffect.h"
 #include "GameState.h"
 #include "GameUI.h"
 #include "WuPin.h"
@@ -143,6 +144,49 @@ TEST_F(PictureTutorial, OnlyTheHintedItemCountsAndFindingItOpensTheMagnifiersHol
     round.tapItem(902);
     EXPECT_EQ(common::m_vfind[0][1], 1);
     EXPECT_EQ(dianPic, -1);
+}
+
+// The bubble that points at the magnifier never hides the "+N秒" of the find: over the item
+// it moves up above the number's rise, staying under the target bar; elsewhere it stays.
+TEST_F(PictureTutorial, TheFindsSecondsAreNotHiddenByTheBubble) {
+    struct Case {
+        stage::Vec2 item;  // where the hinted item stands on the screen
+        bool moved;
+    };
+    const Case cases[] = {
+        {{262, 110}, true},  {{150, 125}, true},  {{380, 60}, true},
+        {{600, 150}, false}, {{262, 330}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item.x << "," << c.item.y);
+        build(1);
+        game.tap(700, 420);
+        ASSERT_EQ(WuPinTiShi, 901);
+        ASSERT_EQ(round.picture()->getPositionX(), 0);
+        WuPinObject* item = round.item(901);
+        item->m_pos = c.item;
+        item->m_pSprite->setPosition(c.item);
+        round.tapItem(901);
+        ASSERT_EQ(xinId, 2);
+
+        GameEffect* effect = nullptr;
+        for (stage::Node* child : game.scene()->getChildren()) {
+            if (auto* e = dynamic_cast<GameEffect*>(child)) effect = e;
+        }
+        ASSERT_NE(effect, nullptr);
+        stage::Node* overlay = round.hud()->getChildByTag(GameUI::kTutorialOverlayTag);
+        ASSERT_NE(overlay, nullptr);
+        stage::Node* bubble = nullptr;
+        for (stage::Node* child : overlay->getChildren()) {
+            if (child->getAnchorPoint() != stage::Vec2(0, 0)) bubble = child;
+        }
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_FALSE(bubble->getBoundingBox().intersects(effect->area()));
+        EXPECT_EQ(bubble->getPositionX(), 260);
+        EXPECT_EQ(bubble->getPositionY() != 150, c.moved);
+        EXPECT_LE(bubble->getBoundingBox().maxY(), 480 - 64);
+        game.step(120);
+    }
 }
 
 TEST_F(PictureTutorial, WithoutAHudTheStepsStillRun) {

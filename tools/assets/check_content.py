@@ -50,7 +50,7 @@ SHEET_FRAMES = {
     "jineng": ["zhedang.png", "querenkuang.png", "exitGame.png", "backMenu.png",
                "jdb.png", "jrwjn.png", "jxian.png", "rx.png", "rhx.png"]
               + ["jtb%d.png" % k for k in range(11)],
-    "ui": ["gold.png", "goldd.png", "goldk.png", "jnd.png", "listitem1.png",
+    "ui": ["gold.png", "goldd.png", "goldk.png", "jnd.png", "jndr.png", "listitem1.png",
            "listitem2.png", "skuang.png", "stiao.png", "gkpz.png", "ggts.png"]
           + ["p_prop%d.png" % k for k in range(1, 5)],
     "menu": ["rsuo.png"] + ["roundzi%d.png" % i for i in range(5)]

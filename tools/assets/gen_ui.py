@@ -76,24 +76,20 @@ def ui_frames():
     gk = dark_plate(180, 58, 16, 190)
     A.paste_center(gk, A.emoji("1fa99", 40), 30, 29)
     f["goldk.png"] = gk
-    jnd = A.masked(A.vgradient(98, 56, (120, 176, 240), (52, 104, 190)), A.rrect_mask(98, 56, 14))
-    jnd.alpha_composite(A.masked(A.solid(98, 56, (255, 255, 255, 60)), A.rrect_mask(98, 56, 14)).crop((0, 0, 98, 3)), (0, 0))
-    rim = ImageChops.subtract(A.rrect_mask(98, 56, 14), A.rrect_mask(98, 56, 14, 2))
-    edge = A.solid(98, 56, (20, 46, 110))
-    edge.putalpha(rim)
-    jnd.alpha_composite(edge)
-    # socket for the button and a badge for the count
-    s = A.masked(A.solid(48, 48, (16, 34, 84, 140)), A.ellipse_mask(48, 48))
-    jnd.alpha_composite(s, (16, 7))
-    badge = A.masked(A.solid(26, 22, (200, 40, 40, 255)), A.rrect_mask(26, 22, 11))
-    badge.alpha_composite(A.masked(A.solid(26, 22, (240, 80, 70, 255)), A.rrect_mask(26, 22, 11, 2)))
-    jnd.alpha_composite(badge, (70 - 13, 11 - 11))
-    f["jnd.png"] = jnd
+    f["jnd.png"] = prop_plate(socket=(40, 31), badge=(70, 11))
+    # The shop's bar of owned props hangs from the top of the screen: the same plate turned
+    # half round (the shop draws it rotated by 180 degrees with its corner at (100 i, 480)),
+    # square where it meets the screen's edge, its socket under the prop picture drawn at
+    # (100 i + 45, 455) and its badge under the count at (100 i + 20, 435).
+    f["jndr.png"] = prop_plate(socket=(53, 31), badge=(78, 11), square_bottom=True)
     f["skuang.png"] = A.panel(620, 380, 22)
-    st = A.canvas(600, 6)
+    # The shop's row separator. The shop hangs it by its top edge 125 points apart while its
+    # rows are 116 apart; the dashes are drawn 62 points below that edge, which puts them in
+    # the gaps between rows 2 and 3 and rows 3 and 4 and above row 4.
+    st = A.canvas(600, 66)
     sd = ImageDraw.Draw(st)
     for x in range(0, 600, 12):
-        sd.rounded_rectangle([x, 2, x + 5, 3], radius=1, fill=(200, 160, 110, 110))
+        sd.rounded_rectangle([x, 61, x + 5, 62], radius=1, fill=(200, 160, 110, 150))
     f["stiao.png"] = st
     # result plate: chapter and round numbers on the top line (the screen puts them
     # there), with what they mean written small underneath
@@ -119,6 +115,31 @@ def ui_frames():
     for k, (code, name) in enumerate(PROPS):
         f["p_prop%d.png" % (k + 1)] = prop_picture(code, name)
     return f
+
+
+def prop_plate(socket, badge, square_bottom=False):
+    """The plate of a prop button: a socket for the button and a red disc for its count,
+    centred at the given points (pixels from the top left)."""
+    w, h = 98, 56
+    shape = A.rrect_mask(w, h, 14)
+    inner = A.rrect_mask(w, h, 14, 2)
+    if square_bottom:
+        # the edge that meets the screen's: square corners, no rim along it
+        shape.paste(255, (0, h // 2, w, h))
+        inner.paste(255, (2, h // 2, w - 2, h))
+    plate = A.masked(A.vgradient(w, h, (120, 176, 240), (52, 104, 190)), shape)
+    plate.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255, 60)), shape).crop((0, 0, w, 3)), (0, 0))
+    edge = A.solid(w, h, (20, 46, 110))
+    edge.putalpha(ImageChops.subtract(shape, inner))
+    plate.alpha_composite(edge)
+    sx, sy = socket
+    plate.alpha_composite(A.masked(A.solid(48, 48, (16, 34, 84, 140)), A.ellipse_mask(48, 48)),
+                          (sx - 24, sy - 24))
+    bx, by = badge
+    disc = A.masked(A.solid(26, 22, (200, 40, 40, 255)), A.rrect_mask(26, 22, 11))
+    disc.alpha_composite(A.masked(A.solid(26, 22, (240, 80, 70, 255)), A.rrect_mask(26, 22, 11, 2)))
+    plate.alpha_composite(disc, (bx - 13, by - 11))
+    return plate
 
 
 def prop_picture(code, name):
@@ -258,12 +279,15 @@ def jineng_frames():
     f["backMenu.png"] = text_picture("确定要返回主菜单吗？", 30, 360, 56)
     f["jdb.png"] = A.panel(690, 410, 26)
     f["jrwjn.png"] = A.ribbon(240, 64, "技能升级", "purple")
-    ln = A.canvas(640, 4)
+    # The skills list's rule. The list hangs it by its top edge 40 points above the bottom
+    # of a row; the line is drawn 42 points below that edge, on the boundary between that row
+    # and the one under it, clear of both rows' texts and icons.
+    ln = A.canvas(640, 44)
     ld = ImageDraw.Draw(ln)
     for x in range(640):
         a = int(110 * min(1.0, x / 80.0, (639 - x) / 80.0))
-        ld.point((x, 1), fill=(200, 160, 110, a))
-        ld.point((x, 2), fill=(255, 255, 255, a))
+        ld.point((x, 41), fill=(200, 160, 110, a))
+        ld.point((x, 42), fill=(255, 255, 255, a))
     f["jxian.png"] = ln
     f["rx.png"] = A.star(34, 32, False)
     f["rhx.png"] = A.star(34, 32, True)
