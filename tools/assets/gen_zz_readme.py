@@ -213,6 +213,29 @@ def main():
              "line (slot type, x, y; the item's left edge is x and its top edge y + 60).")
     L.append("- Made by `tools/assets/gen_data.py` from `tools/assets/items.tsv`.\n")
 
+    L.append("### How a picture gets its categories\n")
+    L.append("A target asks the player for things of a category, and the player can only go by "
+             "what the pictures show, so each kind in `tools/assets/items.tsv` is reviewed by "
+             "these rules:\n")
+    L.append("- A picture carries a category when a player who sees only that picture, at its "
+             "size in the game, would name it so: what the thing is, and the parts it plainly "
+             "shows (hair drawn as a head of hair, a moustache, legs, wings, a tail, a floor "
+             "lamp beside the sofa, the plate under a cake).")
+    L.append("- What cannot be seen is not a category: sweetness belongs to sweets and "
+             "desserts, not to fruit; a blue comet is not fire; a dragon drawn without wings "
+             "does not fly.")
+    L.append("- Pictures that show a thing or a part as plainly carry the same category: every "
+             "person whose hair shows has 头发 (the spare copies of a kind included), a swan "
+             "flies as a duck does, every weather picture with the sun or lightning gives light; "
+             "a glass jar is no more a bottle (瓶子) than the honey pot is.")
+    L.append("- A part too small to make out at the picture's size (the hair of the small "
+             "full-length figures, the dot eyes of the people's faces) is left out; large "
+             "drawn eyes (the smileys, the frog, the owl) count.")
+    L.append("- A picture that reads as something else is replaced: the service bell read as a "
+             "hard hat and is a plain bell now.")
+    L.append("- `tools/assets/check_content.py` then checks that every round can still be "
+             "dealt its targets.\n")
+
     L.append("## Font\n")
     L.append("`fonts/wqy-microhei.ttc`: WenQuanYi Micro Hei, the font the game names "
              "\"微软雅黑\"; every text baked into the pictures uses it too. Licence: "
