@@ -1,4 +1,5 @@
-"""Renders the screens on the way into a round and out of it, headless, into a folder.
+"""Renders the screens on the way into a round and out of it, and the details of the
+screens around a round, headless, into a folder.
 
     round_shots.py --binary build/release/app/sharp-eyes OUTDIR
 
@@ -149,6 +150,89 @@ class Runner:
         self.result("result_chapter_unlock.png", played_game(), 1, 15, "screen result win")
 
 
+# The HUD's bands: the targets and the time bar along the top, props and gold along the bottom.
+TOP_BAND, BOTTOM_BAND = 64, 56
+
+
+class ScreenShots(Runner):
+    """The screens' details: the notices of closed cards, the shop and the skills list in two
+    scroll positions, the tutorial's two overlays, floating seconds over items at the
+    picture's edges."""
+
+    def notices(self):
+        tap_start = "wait 5\ntap %g %g\nwait 40\n" % START_BUTTON
+        # progress_game: chapter 2 open, rounds 1..11 of chapter 1, gold round 4 cooling.
+        script = (tap_start + "tap %g %g\nwait 40\n" % CENTRED_CARD +
+                  "tap 262 86\nwait 10\nshot %s\n" % self.shot("notice_locked_round.png") +
+                  "wait 120\ntap 526 336\nwait 10\nshot %s\n" % self.shot("notice_cooling_gold_round.png") +
+                  "wait 120\ntap 30 450\nwait 20\n" +
+                  "drag 600 240 300 240 5\nwait 30\ndrag 600 240 300 240 5\nwait 30\n" +
+                  "tap %g %g\nwait 10\nshot %s\n" % (CENTRED_CARD + (self.shot("notice_locked_chapter.png"),)))
+        lines = self.run(progress_game(), [], script)
+        notices = [t for _, t in lines if t.startswith("notice ")]
+        if len(notices) != 3:
+            sys.exit("notices: expected three notices, the log has %s" % notices)
+        for n in notices:
+            print(n)
+
+    def popovers(self):
+        """The shop opened from the HUD, then the skills from the pause layer, each at its first
+        scroll position and dragged."""
+        script = ("wait 30\ntap 765 450\nwait 30\nshot %s\n" % self.shot("shop.png") +
+                  "drag 400 200 400 320 10\nwait 40\nshot %s\n" % self.shot("shop_scrolled.png") +
+                  "tap 30 450\nwait 10\ntap 765 20\nwait 20\ntap 95 222\nwait 30\n" +
+                  "shot %s\n" % self.shot("skills.png") +
+                  "drag 400 100 400 300 10\nwait 60\nshot %s\n" % self.shot("skills_scrolled.png"))
+        lines = self.run(played_game(), ["--round", "1", "2"], script)
+        opened = [t for _, t in lines if t in ("screen shop", "screen pause", "screen skills")]
+        if opened != ["screen shop", "screen pause", "screen skills"]:
+            sys.exit("popovers: the screens opened were %s" % opened)
+
+    def tutorial(self):
+        """A fresh game's first round: the overlay over target slot 0, then the find of the
+        hinted item (tapped where the pointer came to rest) and the magnifier's overlay."""
+        first = self.run(fresh_game(), ["--round", "1", "1"], "wait 60\ntap 400 240\nwait 40\n")
+        placed = {}
+        for _, t in first:
+            if t.startswith("item "):
+                _, iid, _, x, y, _ = t.split()
+                placed[iid] = (float(x), float(y))
+        scrolls = [t for _, t in first if t.startswith("scroll ")]
+        self.run(fresh_game(), ["--round", "1", "1"],
+                 "wait 60\nshot %s\n" % self.shot("tutorial_slot.png") +
+                 "tap 400 240\nwait 40\nshot %s\n" % self.shot("tutorial_pointer.png"))
+        # The pointer rests on the hinted item; the script cannot read it, so each item on the
+        # screen is tried from a fresh start until one is found (the tutorial takes no other).
+        offset = float(scrolls[-1].split()[1]) if scrolls else 0
+        for iid, (x, y) in sorted(placed.items(), key=lambda p: abs(p[1][0] + offset - 400)):
+            sx = x + offset
+            if not 0 < sx < 800:
+                continue
+            lines = self.run(fresh_game(), ["--round", "1", "1"],
+                             "wait 60\ntap 400 240\nwait 40\ntapitem %s\nwait 14\nshot %s\n"
+                             % (iid, self.shot("tutorial_found.png")))
+            if any(t == "found %s" % iid for _, t in lines):
+                print("tutorial: found %s" % iid)
+                return
+        sys.exit("tutorial: no item on the screen was the hinted one")
+
+    def effects(self):
+        """Wrong taps and finds on the items nearest the picture's left edge and nearest the
+        target bar: their floating seconds stay inside the screen and off the bands."""
+        first = self.run(played_game(), ["--round", "1", "2", "--frames", "3"])
+        items = []
+        for _, t in first:
+            if t.startswith("item "):
+                _, iid, _, x, y, _ = t.split()
+                items.append((iid, float(x), float(y)))
+        inside = [i for i in items if 0 < i[1] < 800 and BOTTOM_BAND < i[2] < 480 - TOP_BAND]
+        left = min(inside, key=lambda i: i[1])
+        top = max(inside, key=lambda i: i[2])
+        for name, (iid, _, _) in (("effect_left_edge.png", left), ("effect_under_the_bar.png", top)):
+            self.run(played_game(), ["--round", "1", "2"],
+                     "wait 100\ntapitem %s\nwait 8\nshot %s\n" % (iid, self.shot(name)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", required=True, help="the game binary (sharp-eyes)")
@@ -157,8 +241,12 @@ def main():
     if any(c.isspace() for c in os.path.abspath(options.out)):
         sys.exit("round_shots.py: the folder's path must not hold spaces (script lines are words)")
     os.makedirs(options.out, exist_ok=True)
-    runner = Runner(os.path.abspath(options.binary), os.path.abspath(options.out))
+    runner = ScreenShots(os.path.abspath(options.binary), os.path.abspath(options.out))
     runner.menus()
+    runner.notices()
+    runner.popovers()
+    runner.tutorial()
+    runner.effects()
     runner.results()
 
 
