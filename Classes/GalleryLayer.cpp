@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "BrokenAsset.h"
 #include "GalleryLayerInternal.h"
 #include "GameEvents.h"
 #include "GameRandom.h"
@@ -31,9 +33,14 @@ constexpr int kSwingStep = 2;
 // picture leaves the stage; the old one must then leave them alone.
 const GalleryLayer* itemsOwner = nullptr;
 
+// A data file of the assets. One that cannot be read is broken: it is reported (which
+// ends the launch) and reads as empty.
+constexpr const char* kMasterTableFile = "zongbiao.txt";
+
 bool readAsset(const char* name, std::vector<uint8_t>& bytes) {
-    const stage::Files& files = stage::Files::instance();
-    return files.readWhole(files.fullPathForFilename(name), bytes);
+    if (stage::Files::instance().readWhole(name, bytes)) return true;
+    BrokenAsset::report(name, "the data file cannot be read");
+    return false;
 }
 
 }  // namespace
@@ -92,8 +99,9 @@ void GalleryLayer::getTxtToZongBiao() {
     releaseItemKinds();
     for (std::vector<int>& kinds : common::m_vTypeToPic) kinds.clear();
     std::vector<uint8_t> bytes;
-    readAsset("zongbiao.txt", bytes);  // a missing table reads as an empty one
+    if (!readAsset(kMasterTableFile, bytes)) return;
     readMasterTable(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (common::m_vAllWuPin.empty()) BrokenAsset::report(kMasterTableFile, "it lists no items");
 }
 
 void GalleryLayer::getTxtToWuPinInfo() {
@@ -102,8 +110,13 @@ void GalleryLayer::getTxtToWuPinInfo() {
 
 void GalleryLayer::getTxtToVector(const char* name) {
     std::vector<uint8_t> bytes;
-    readAsset(name, bytes);
-    readLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!readAsset(name, bytes)) return;
+    if (!readLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+        BrokenAsset::report(name,
+                            "more than " + std::to_string(kMaxLayoutSlots) + " slots in one panel");
+    } else if (common::shuju[2].empty()) {
+        BrokenAsset::report(name, "it holds no slots");
+    }
 }
 
 // --- building the picture ------------------------------------------------------------
@@ -117,10 +130,12 @@ void GalleryLayer::addWuPinSprite() {
 }
 
 int GalleryLayer::chooseLayoutFile() const {
+    // The fraction can be exactly 1 (and the sum rounds up just below it), which would pick
+    // one past the range's last file: that file is the last.
     const float r = randomFraction();
-    if (game_tsgk) return static_cast<int>(2 * r + 8);
-    if (RoundId == 1 && roundxiao <= 10) return static_cast<int>(5 * r + 11);
-    return static_cast<int>(7 * r);
+    if (game_tsgk) return std::min(static_cast<int>(2 * r + 8), 9);
+    if (RoundId == 1 && roundxiao <= 10) return std::min(static_cast<int>(5 * r + 11), 15);
+    return std::min(static_cast<int>(7 * r), 6);
 }
 
 int GalleryLayer::drawKind(int slotType, bool specialsMayCome) const {

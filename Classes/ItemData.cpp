@@ -75,8 +75,9 @@ void readMasterTable(const char* data, size_t size) {
     }
 }
 
-void readLayout(const char* data, size_t size) {
+bool readLayout(const char* data, size_t size) {
     int column = 0;
+    size_t slots = 0;  // whole slots read
     Field field;
     for (size_t pos = 0; pos < size; ++pos) {
         const char c = data[pos];
@@ -85,8 +86,11 @@ void readLayout(const char* data, size_t size) {
             field.add(c);
             continue;
         }
+        if (column == 0 && slots == kMaxLayoutSlots) return false;
         common::shuju[column].push_back(field.value());
+        if (column == 2) ++slots;
         column = column == 2 ? 0 : column + 1;
         field.clear();
     }
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "BrokenAsset.h"
 #include "GameMenu.h"
 #include "GamePlay.h"
 #include "GameRandom.h"
@@ -17,6 +18,8 @@ AppDelegate::~AppDelegate() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // From the first file loaded: a broken one ends the launch with one message.
+    BrokenAsset::watch();
     stage::Stage& stage = stage::Stage::instance();
     stage.setDesignResolution(800, 480);
     stage.setFrameInterval(1.0 / 60);
@@ -31,7 +34,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // must not write it.
     common::beginSaveRun(GameMenu::kSaveFile);
     stage.runWithScene(GameMenu::scene());
-    if (m_startRound) GamePlay::startRound(m_startRound->first, m_startRound->second);
+    if (m_startRound && !BrokenAsset::found())
+        GamePlay::startRound(m_startRound->first, m_startRound->second);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AppDelegate.h"
+#include "BrokenAsset.h"
 #include "System.h"
 #include "automation_log.h"
 #include "automation_runner.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     AppDelegate delegate(options.seed);
     if (options.round) delegate.setStartRound(options.round->first, options.round->second);
     const int status = stage::Application::run(delegate, run);
+    if (BrokenAsset::found()) return BrokenAsset::kExitStatus;
     if (player && player->stuck()) return 3;
     return status;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base64.h"
+#include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/particle_system.h"
 #include "stage/plist.h"
@@ -54,12 +55,12 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
                                  std::vector<uint8_t>& imageBytes) {
     std::vector<uint8_t> xml;
     if (!Files::instance().readWhole(plistFile, xml)) {
-        std::fprintf(stderr, "particles: file not found: %s\n", plistFile.c_str());
+        reportAssetError(plistFile, "the particle list cannot be read");
         return false;
     }
     const PlistValue root = PlistValue::parse(xml);
     if (!root.isDict()) {
-        std::fprintf(stderr, "particles: not a property list: %s\n", plistFile.c_str());
+        reportAssetError(plistFile, "not a particle list (no property list)");
         return false;
     }
     auto num = [&](const char* key, double def = 0) { return float(root.getNumber(key, def)); };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "stage/asset_error.h"
+
 namespace stage {
 
 Sprite::Sprite() = default;
@@ -37,7 +39,8 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
     if (!frame) {
-        std::fprintf(stderr, "stage: no sprite frame named %s\n", name.c_str());
+        if (!assetErrorReported())
+            std::fprintf(stderr, "stage: no sprite frame named %s\n", name.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(frame);
@@ -86,7 +89,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name))
         setDisplayFrame(frame);
-    else
+    else if (!assetErrorReported())
         std::fprintf(stderr, "stage: no sprite frame named %s\n", name.c_str());
 }
 

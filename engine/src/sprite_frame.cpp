@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/plist.h"
 
@@ -110,14 +111,17 @@ std::map<std::string, ParsedSheet>& parsedSheets() {
 
 const ParsedSheet* parseSheet(const std::string& plist) {
     std::vector<uint8_t> bytes;
-    Files::instance().readWhole(plist, bytes);
+    if (!Files::instance().readWhole(plist, bytes)) {
+        reportAssetError(plist, "the sheet cannot be read");
+        return nullptr;
+    }
     auto known = parsedSheets().find(plist);
     if (known != parsedSheets().end() && known->second.bytes == bytes) return &known->second;
 
     const PlistValue root = PlistValue::parse(bytes);
     const PlistValue* frameDict = root.find("frames");
     if (!frameDict || !frameDict->isDict()) {
-        std::fprintf(stderr, "stage: cannot read sheet %s\n", plist.c_str());
+        reportAssetError(plist, "not a sheet (no frames in a property list)");
         return nullptr;
     }
     int format = 0;
@@ -129,7 +133,7 @@ const ParsedSheet* parseSheet(const std::string& plist) {
             meta->getString("realTextureFileName", meta->getString("textureFileName"));
     }
     if (format < 0 || format > 3) {
-        std::fprintf(stderr, "stage: sheet %s has unknown format %d\n", plist.c_str(), format);
+        reportAssetError(plist, "a sheet of unknown format " + std::to_string(format));
         return nullptr;
     }
     if (sheet.textureFile.empty()) {
@@ -154,8 +158,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (!sheet) return false;
     Texture* texture = TextureCache::instance().addImage(sheet->textureFile);
     if (!texture) {
-        std::fprintf(stderr, "stage: sheet %s: no texture %s\n", plist.c_str(),
-                     sheet->textureFile.c_str());
+        reportAssetError(plist, "its picture " + sheet->textureFile + " cannot be loaded");
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <map>
 
+#include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/texture.h"
 
@@ -22,11 +23,14 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = find(file)) return t;
     std::vector<uint8_t> bytes;
     if (!Files::instance().readWhole(file, bytes)) {
-        std::fprintf(stderr, "stage: cannot read image %s\n", file.c_str());
+        reportAssetError(file, "the picture cannot be read");
         return nullptr;
     }
     Texture* t = Texture::createFromImageBytes(bytes, file);
-    if (!t) return nullptr;
+    if (!t) {
+        reportAssetError(file, "not a picture that can be decoded");
+        return nullptr;
+    }
     textures()[file] = t;
     return t;
 }

@@ -3,11 +3,15 @@
 // drawn in the one order that makes a seed replay the same round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BrokenAsset.h"
 #include "GalleryLayer.h"
+#include "GameEvents.h"
 #include "GamePlay.h"
 #include "GameRandom.h"
 #include "GameState.h"
@@ -57,9 +61,9 @@ std::vector<Placed> expectedPicture(long seed, std::vector<int>& files) {
     int id = 900;
     for (int panel = 0; panel < 4; ++panel) {
         const float r = randomFraction();
-        const int file = game_tsgk                         ? int(2 * r + 8)
-                         : RoundId == 1 && roundxiao <= 10 ? int(5 * r + 11)
-                                                           : int(7 * r);
+        const int file = game_tsgk                         ? std::min(int(2 * r + 8), 9)
+                         : RoundId == 1 && roundxiao <= 10 ? std::min(int(5 * r + 11), 15)
+                                                           : std::min(int(7 * r), 6);
         files.push_back(file);
         const std::vector<int> slots = readLayoutFile(file);
         for (size_t i = 0; i + 2 < slots.size(); i += 3) {
@@ -225,3 +229,32 @@ TEST(PictureBuildFixture, ASlotTypeWithoutKindsLeavesItsSlotEmptyAndDrawsNothing
 }
 
 }  // namespace
+
+// A random fraction of exactly 1 (this seed draws one for the first panel) picks the last
+// layout file of the range, not one past it: every panel is filled.
+TEST(PictureLayouts, AFractionOfOneDrawsTheRangesLastFile) {
+    GameHarness::Options options;
+    options.seed = 1488844980;
+    GameHarness game(options);
+    std::vector<std::string> layouts;
+    const int listener = GameEvents::addListener([&](const std::string& line) {
+        if (line.rfind("layout ", 0) == 0) layouts.push_back(line);
+    });
+    GamePlay::startRound(3, 7);
+    game.step();
+    GameEvents::removeListener(listener);
+
+    ASSERT_EQ(layouts.size(), 4u);
+    EXPECT_EQ(layouts[0], "layout 0 6");
+    for (const std::string& line : layouts) {
+        const int file = std::atoi(line.c_str() + line.rfind(' '));
+        EXPECT_TRUE(file >= 0 && file <= 6) << line;
+    }
+    int perPanel[4] = {};
+    for (const WuPinObject* item : common::m_vWuPin) {
+        const int panel = static_cast<int>(item->m_pos.x / 580);
+        if (panel >= 0 && panel < 4) ++perPanel[panel];
+    }
+    for (int panel = 0; panel < 4; ++panel) EXPECT_GT(perPanel[panel], 20) << panel;
+    EXPECT_FALSE(BrokenAsset::found()) << BrokenAsset::file();
+}

@@ -2,6 +2,7 @@
 // Everything the engine offers, for code that wants one include.
 #include "stage/action.h"
 #include "stage/application.h"
+#include "stage/asset_error.h"
 #include "stage/atlas_label.h"
 #include "stage/audio.h"
 #include "stage/files.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "stage/asset_error.h"
 #include "stage/files.h"
 
 namespace stage::sdl {
@@ -48,8 +49,7 @@ TTF_Font* openFont(const std::string& file, int size) {
     if (!data) {
         data = std::make_unique<std::vector<uint8_t>>();
         if (!Files::instance().readWhole(file, *data)) {
-            if (f.reported.insert(file).second)
-                std::fprintf(stderr, "label: font file not found: %s\n", file.c_str());
+            if (f.reported.insert(file).second) reportAssetError(file, "the font cannot be read");
             f.bytes.erase(file);
             return nullptr;
         }
@@ -58,7 +58,7 @@ TTF_Font* openFont(const std::string& file, int size) {
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
     if (!font) {
         if (f.reported.insert(file).second)
-            std::fprintf(stderr, "label: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+            reportAssetError(file, std::string("not a font that can be opened: ") + TTF_GetError());
         return nullptr;
     }
     f.fonts[key] = font;
