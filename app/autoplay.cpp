@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "GalleryLayer.h"
@@ -43,13 +44,25 @@ void AutoPlayer::install() {
         m_listener = GameEvents::addListener([this](const std::string& line) {
             if (line.rfind("end ", 0) == 0) roundEnded();
             if (line.rfind("round ", 0) == 0) m_tapsThisRound = 0;
+            if (line.rfind("clock ", 0) == 0) clockReported(std::atoi(line.c_str() + 6));
         });
     }
+}
+
+void AutoPlayer::clockReported(int framesLeft) {
+    // A clock that moved since its last report runs; one that stands still (a tutorial
+    // waiting, or a game gone wrong) gives no more time.
+    if (m_lastClock >= 0 && framesLeft != m_lastClock)
+        m_stuckLimit =
+            std::max(m_stuckLimit, m_stepsSinceEnd + std::max(framesLeft, 0) + kStuckSteps);
+    m_lastClock = framesLeft;
 }
 
 void AutoPlayer::roundEnded() {
     ++m_roundsEnded;
     m_stepsSinceEnd = 0;
+    m_stuckLimit = kStuckSteps;
+    m_lastClock = -1;
     if (m_roundsEnded % kStatsEvery != 0) return;
     long rssKb = -1;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -65,8 +78,8 @@ void AutoPlayer::roundEnded() {
 void AutoPlayer::onStep() {
     stage::Stage& stage = stage::Stage::instance();
     if (m_endAsked) return;
-    if (++m_stepsSinceEnd > kStuckSteps) {
-        std::fprintf(stderr, "autoplay: no round ended in %d steps\n", kStuckSteps);
+    if (++m_stepsSinceEnd > m_stuckLimit) {
+        std::fprintf(stderr, "autoplay: gave up: no round ended in %d steps\n", m_stuckLimit);
         m_stuck = true;
         m_endAsked = true;
         stage.end();

@@ -34,7 +34,10 @@ class AutoPlayer {
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Steps without a round ending after which the run counts as stuck and ends.
+    // Steps without a round ending after which the run counts as stuck and ends. While a
+    // round's clock runs the limit is that many steps after the clock would run out: a
+    // round with a long clock (every skill raised, time found) is not stuck, but one whose
+    // clock stands still is.
     static constexpr int kStuckSteps = 40000;
     // Every this many rounds a line with the node count and the resident memory goes to
     // the standard output ("autoplay: rounds N nodes M rss_kb K"), for soak runs.
@@ -73,6 +76,7 @@ class AutoPlayer {
     int thinkFrames() const;
 
     void roundEnded();
+    void clockReported(int framesLeft);
 
     int m_level;
     int m_roundsWanted;
@@ -83,6 +87,8 @@ class AutoPlayer {
     bool m_endAsked = false;
     bool m_stuck = false;
     int m_stepsSinceEnd = 0;
+    int m_stuckLimit = kStuckSteps;  // steps since the last round's end
+    int m_lastClock = -1;            // the clock's last report, -1 before the first
     // In the challenge, which never runs out of targets, a player tires after so many finds
     // (counted from the round's start, which the game reports).
     int m_tapsThisRound = 0;

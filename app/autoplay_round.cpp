@@ -166,9 +166,12 @@ int shownNumber(GameUI* hud, int tag) {
 
 }  // namespace
 
+// The tutorial shows its overlay, then its pointer on the item to find (the overlay gone),
+// then the overlay again with the magnifier open: a player follows it to the end, tapping
+// nothing else meanwhile.
 bool AutoPlayer::playTutorial(GameUI* hud) {
-    if (!hud->getChildByTag(GameUI::kTutorialOverlayTag)) return false;
     stage::Node* pointer = hud->getChildByTag(GameUI::kTutorialPointerTag);
+    if (!pointer && !hud->getChildByTag(GameUI::kTutorialOverlayTag)) return false;
     if (pointer && pointer->getNumberOfRunningActions() > 0) {
         idle(10);  // the pointer is still moving to the item
     } else if (pointer && pointer->getPositionY() > 0) {

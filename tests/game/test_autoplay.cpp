@@ -14,6 +14,7 @@
 #include "autoplay.h"
 #include "common.h"
 #include "game_harness.h"
+#include "stage/sprite.h"
 #include "stage/stage.h"
 
 namespace {
@@ -70,6 +71,62 @@ TEST(AutoPlay, TheSameSeedPlaysTheSameWay) {
     const std::vector<std::string> first = play(4, 9);
     EXPECT_EQ(first, play(4, 9));
     EXPECT_NE(first, play(4, 10));
+}
+
+// On a fresh folder the first round opens with the tutorial: its pointer is followed to the
+// item it shows and the magnifier it opens, and the round is played to its end. These seeds
+// once left the tutorial waiting for ever, its clock stopped.
+TEST(AutoPlay, FollowsTheTutorialToItsEnd) {
+    for (long seed : {12, 16, 19, 20, 26, 28, 38}) {
+        GameHarness::Options options;
+        options.seed = seed;
+        options.now = "2026-06-01T10:00:00";
+        GameHarness game(options);
+        stage::Stage::instance().setRenderEnabled(false);
+        AutoPlayer player(AutoPlayer::kMaxLevel, static_cast<uint32_t>(seed), 1);
+        player.install();
+        for (int i = 0; i < AutoPlayer::kStuckSteps && player.roundsEnded() < 1; ++i) game.step();
+        EXPECT_EQ(player.roundsEnded(), 1) << "seed " << seed;
+        EXPECT_FALSE(xinshou) << "seed " << seed;
+    }
+}
+
+// A challenge's clock can run longer than the plain limit (every skill at its top, time
+// found on the way): the player is not stuck while the clock runs. A clock that stands
+// still is given up all the same.
+TEST(AutoPlay, GivesUpByTheRoundsClock) {
+    for (const bool clockStands : {false, true}) {
+        SCOPED_TRACE(clockStands ? "the clock stands still" : "the clock runs");
+        GameHarness game;
+        stage::Stage::instance().setRenderEnabled(false);
+        xinshou = false;
+        for (int& count : prop_num) count = 0;
+        game.startRound(0, 0);
+        common::m_iGameTime = AutoPlayer::kStuckSteps + 5000;
+        gameTimeMax = static_cast<float>(common::m_iGameTime);
+        AutoPlayer player(AutoPlayer::kMaxLevel, 3, 0);
+        player.install();
+        int steps = 0;
+        const int frozen = common::m_iGameTime;
+        while (steps < 4 * AutoPlayer::kStuckSteps && player.roundsEnded() < 1 && !player.stuck()) {
+            if (clockStands) {
+                // Nothing to find (a find would add time) and the clock held.
+                common::m_iGameTime = frozen;
+                for (WuPinObject* item : common::m_vWuPin)
+                    if (item->m_pSprite) item->m_pSprite->setVisible(false);
+            }
+            game.step();
+            ++steps;
+        }
+        if (clockStands) {
+            EXPECT_TRUE(player.stuck());
+            EXPECT_LT(steps, 2 * AutoPlayer::kStuckSteps);
+        } else {
+            EXPECT_FALSE(player.stuck());
+            EXPECT_EQ(player.roundsEnded(), 1);
+            EXPECT_GT(steps, AutoPlayer::kStuckSteps) << "the round outlasts the plain limit";
+        }
+    }
 }
 
 TEST(ScriptTapItem, TapsAnItemOnTheScreenAndSaysSoForOneOffIt) {
