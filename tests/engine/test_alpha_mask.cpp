@@ -150,6 +150,17 @@ TEST_F(AlphaMaskTest, ParentPointsUndoPositionScaleAndTurn) {
     EXPECT_FALSE(s->isOpaqueAtParentPoint({100, 50}));
 }
 
+TEST_F(AlphaMaskTest, PicturesThatCannotBeSeeThroughKeepNoMask) {
+    Texture* jpeg = TextureCache::instance().addImage("gameoverbg.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_TRUE(jpeg->alphaMask().empty());
+    Sprite* s = Sprite::createWithTexture(jpeg);
+    EXPECT_TRUE(s->isOpaqueAt({10, 10}));
+    Texture* png = TextureCache::instance().addImage("gproph0.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->alphaMask().width(), png->getPixelsWide());
+}
+
 TEST_F(AlphaMaskTest, TexturesWithoutPixelsCountAsSolid) {
     // A sprite on a render target (no mask) is hit anywhere inside its picture only.
     Texture* target = Texture::adopt(nullptr, 4, 4, "target");

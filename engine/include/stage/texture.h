@@ -28,7 +28,8 @@ class Texture : public Ref {
     NativeTexture* native() const { return native_; }
     // Which texels are solid enough to take a tap, made from the decoded pixels and kept
     // as long as the texture lives (also once its decoded pixels are freed). Empty for
-    // render targets, which have no pixels of their own to test.
+    // render targets and for pictures that cannot be see-through (JPEGs): a sprite counts
+    // an empty mask as solid throughout.
     const AlphaMask& alphaMask() const { return alphaMask_; }
 
     // Used by the render context for off-screen targets.

@@ -47,8 +47,11 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
         std::fprintf(stderr, "stage: cannot decode image %s: %s\n", name.c_str(), IMG_GetError());
         return nullptr;
     }
+    // A picture with neither alpha nor a colour key (a JPEG) is solid everywhere: it needs
+    // no mask, and an empty one reads as solid.
+    const bool seeThrough = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     Texture* t = fromSurface(loaded, name, &Texture::adopt);
-    if (t) t->keepAlphaMask();
+    if (t && seeThrough) t->keepAlphaMask();
     return t;
 }
 
