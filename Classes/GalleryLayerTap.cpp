@@ -7,6 +7,7 @@
 #include "GameEffect.h"
 #include "GameEvents.h"
 #include "GameRandom.h"
+#include "GameUI.h"
 #include "WuPin.h"
 #include "ZwoptexUtils.h"
 #include "stage/action.h"
@@ -80,9 +81,13 @@ void GalleryLayer::answerTap(stage::Vec2 screen) {
     const stage::Vec2 p = convertToNodeSpace(screen);
     if (tutorialRunning()) {
         tutorialTap(p);
-    } else {
-        resolveTap(p);
+        return;
     }
+    // Where the HUD's bands cover the picture the player sees no item: a tap that falls
+    // through there (beside the buttons, on a cooling prop) finds and costs nothing.
+    auto* ui = dynamic_cast<GameUI*>(gallery::hud());
+    if (ui && ui->hidesPicture(screen)) return;
+    resolveTap(p);
 }
 
 bool GalleryLayer::isUnder(const WuPinObject& item, stage::Vec2 p) {

@@ -71,8 +71,9 @@ bool GameUI::init() {
 
     stage::Sprite* top = sheets->getUiAniFrames("listitem1.png");
     const float h1 = heightOf(top);
-    place(this, top, w / 2, h - h1 / 2, kCentre, 0);
+    m_pTopBand = place(this, top, w / 2, h - h1 / 2, kCentre, 0);
     stage::Sprite* bottom = sheets->getUiAniFrames("listitem2.png");
+    m_pBottomBand = bottom;
     place(this, bottom, w / 2, heightOf(bottom) / 2, kCentre, 0);
     m_pTimeBar = sheets->getGamePlayAniFrames("time.png");
     place(this, m_pTimeBar, w / 2, h + 1 - h1 + heightOf(m_pTimeBar) / 2, kCentre, 0);
@@ -117,6 +118,15 @@ bool GameUI::init() {
     m_iRunningFrames = 0;
     setKeypadEnabled(true);
     return true;
+}
+
+bool GameUI::hidesPicture(stage::Vec2 screen) const {
+    for (const stage::Sprite* band : {m_pTopBand, m_pBottomBand}) {
+        if (band && band->getParent() == this &&
+            band->getBoundingBox().containsPoint(convertToNodeSpace(screen)))
+            return true;
+    }
+    return false;
 }
 
 void GameUI::addPropButtons(float w) {

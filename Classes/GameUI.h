@@ -41,6 +41,9 @@ class GameUI : public stage::Layer {
     // Ends the first round's tutorial for good: its overlay and pointer go, the clock
     // runs from the next frame, no announcement follows, the game is saved.
     void endTutorial();
+    // The HUD's top and bottom bands lie over the picture at this screen point: the
+    // player sees no item there.
+    bool hidesPicture(stage::Vec2 screen) const;
     void shopCallback(stage::Ref* sender);
     void menuCloseCallback(stage::Ref* sender);
     void tishiCallback(stage::Node* node);
@@ -80,6 +83,8 @@ class GameUI : public stage::Layer {
     stage::Label* m_pTargetName[3] = {};
     stage::Sprite* m_pPropCover[4] = {};
     stage::Sprite* m_pTimeBar = nullptr;
+    stage::Sprite* m_pTopBand = nullptr;
+    stage::Sprite* m_pBottomBand = nullptr;
     stage::Sprite* m_pTimeOverTop = nullptr;
     stage::Sprite* m_pTimeOverBottom = nullptr;
     int m_iBlinkWait = 0;

@@ -133,6 +133,32 @@ TEST_F(PictureTaps, AReplacementKeepsItsPlaceInTheDrawingAndTakesTheTapsThere) {
     EXPECT_EQ(taps(), std::vector<std::string>{"found 901"});
 }
 
+TEST_F(PictureTaps, ThePictureUnderTheHudsBandsTakesNoTap) {
+    xinshou = false;
+    round.build(2, 3, true);
+    PictureRound::setTargets({});
+    game.clearSounds();
+    round.clearEvents();
+    // Item 903 lowered half under the bottom band (56 points high), beside the buttons.
+    stage::Sprite* sprite = round.item(903)->m_pSprite;
+    sprite->setPosition(560, 56);
+    stage::Vec2 hidden, shown;
+    bool hiddenFound = false, shownFound = false;
+    for (float y = 2; y < 110; y += 2) {
+        for (float x = 500; x < 620; x += 2) {
+            if (round.picture()->itemIndexAt({x, y}) != 3) continue;
+            if (y < 50 && !hiddenFound) hidden = {x, y}, hiddenFound = true;
+            if (y > 62 && !shownFound) shown = {x, y}, shownFound = true;
+        }
+    }
+    ASSERT_TRUE(hiddenFound && shownFound);
+    tapAt(round.toScreen(hidden));
+    EXPECT_TRUE(taps().empty());
+    EXPECT_TRUE(game.sounds().empty());
+    tapAt(round.toScreen(shown));
+    EXPECT_EQ(taps(), std::vector<std::string>{"wrong 903"});
+}
+
 TEST_F(PictureTaps, AnItemAnsweringTwoSlotsLowersBothAndLeavesThePictureOnce) {
     build(2, 3);
     PictureRound::setTargets({{0, 3}, {1, 2}});
