@@ -10,6 +10,7 @@
 #include "stage/render.h"
 #include "stage/touch.h"
 #include "stage_internal.h"
+#include "step_lists.h"
 
 namespace stage {
 
@@ -31,6 +32,7 @@ Node::Node() : arrival_(nextArrival()) {
 
 Node::~Node() {
     --liveNodes;
+    step_lists::forget(*this);
     if (runtime_) {
         for (auto& running : runtime_->actions) running.action->stop();
         delete runtime_;
@@ -226,6 +228,7 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 
 void Node::onEnter() {
     running_ = true;
+    step_lists::noteEntered(*this);
     sortChildrenIfNeeded();
     std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
     for (auto& child : children)
@@ -237,6 +240,7 @@ void Node::onExit() {
     for (auto& child : children)
         if (child->parent_ == this && child->running_) child->onExit();
     running_ = false;
+    step_lists::noteLeft(*this);
 }
 
 void Node::cleanup() {
@@ -247,6 +251,10 @@ void Node::cleanup() {
 }
 
 // --- drawing ------------------------------------------------------------------------
+
+void Node::draw() {
+    drawIsDefault_ = true;
+}
 
 void Node::render(RenderContext&, const Transform&) {}
 
@@ -282,6 +290,7 @@ void Node::visitSubtree(RenderContext& ctx, const Transform& parentWorld) {
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
     runtime().actions.push_back({RefPtr<Action>(action), currentStepNumber()});
+    step_lists::noteWork(*this);
     action->startWithTarget(this);
     return action;
 }
@@ -353,6 +362,7 @@ void Node::schedule(std::function<void(float)> fn, const std::string& key) {
         }
     }
     runtime().calls.push_back({key, shared});
+    step_lists::noteWork(*this);
 }
 
 void Node::unschedule(const std::string& key) {

@@ -29,9 +29,14 @@ struct NodeRuntimeAccess {
     static bool hasWork(const Node& node) {
         return node.runtime_ && (!node.runtime_->actions.empty() || !node.runtime_->calls.empty());
     }
+    static bool drawIsDefault(const Node& node) { return node.drawIsDefault_; }
     static void runScheduledCalls(Node& node, float dt);
     // Advances every action started before `step` by one step; removes the finished.
     static void stepActions(Node& node, uint64_t step);
+    // The step's short lists (step_lists.cpp).
+    static void listWork(std::vector<Node*>& list, Node& node);
+    static void listDraw(std::vector<Node*>& list, Node& node);
+    static void unlist(std::vector<Node*>& list, Node& node, bool work);
 };
 
 }  // namespace stage

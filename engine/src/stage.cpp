@@ -13,6 +13,7 @@
 #include "stage/texture.h"
 #include "stage/touch.h"
 #include "stage_internal.h"
+#include "step_lists.h"
 
 namespace stage {
 
@@ -99,14 +100,6 @@ void dispatchInput() {
     }
 }
 
-std::vector<RefPtr<Node>> nodesInDrawOrder(bool onlyWithWork) {
-    std::vector<RefPtr<Node>> nodes;
-    forEachInDrawOrder(state().running.get(), [&](Node* n) {
-        if (!onlyWithWork || NodeRuntimeAccess::hasWork(*n)) nodes.emplace_back(n);
-    });
-    return nodes;
-}
-
 void renderScene(RenderContext& ctx) {
     if (Scene* scene = state().running.get()) scene->visit(ctx, Transform::identity());
 }
@@ -132,13 +125,15 @@ void runStageStep(bool render) {
             fn();
     }
 
+    // Each pass takes its nodes when it starts, in drawing order: a node added during a
+    // pass waits for the next step, one removed meanwhile is no longer running.
     const float dt = float(s.interval);
-    for (auto& node : nodesInDrawOrder(true))
+    for (auto& node : step_lists::withWork(s.running.get()))
         if (node->isRunning()) NodeRuntimeAccess::runScheduledCalls(*node, dt);
-    for (auto& node : nodesInDrawOrder(true))
+    for (auto& node : step_lists::withWork(s.running.get()))
         if (node->isRunning()) NodeRuntimeAccess::stepActions(*node, s.steps);
-    for (auto& node : nodesInDrawOrder(false))
-        if (node->isRunning()) node->draw();
+    for (auto& node : step_lists::withDraw(s.running.get()))
+        if (node->isRunning()) step_lists::callDraw(*node);
 
     if (render && display::isOpen()) s.lastDrawCalls = display::drawFrame(renderScene);
     AutoreleasePool::drain();

@@ -112,8 +112,10 @@ class Node : public Ref {
     virtual void cleanup();
 
     // The per-frame callback: called once per step on every node on the stage that is
-    // visible or not, in tree (drawing) order, after actions were advanced.
-    virtual void draw() {}
+    // visible or not, in tree (drawing) order, after actions were advanced. The default
+    // does nothing, and once the stage has seen a node's draw() be the default it stops
+    // calling it; an override therefore must not call the base version.
+    virtual void draw();
 
     // Drawing: emits this node's own triangles. `world` is the node-to-world transform
     // and `ctx` carries the combined opacity and colour. The default draws nothing.
@@ -199,6 +201,10 @@ class Node : public Ref {
     struct Runtime;
     Runtime* runtime_ = nullptr;
     Runtime& runtime();
+    // Where the node stands in the step's short lists (-1: not listed); see step_lists.h.
+    int workSlot_ = -1;
+    int drawSlot_ = -1;
+    bool drawIsDefault_ = false;  // its draw() was seen to be the base one
 };
 
 }  // namespace stage

@@ -1,0 +1,130 @@
+#include "step_lists.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "node_runtime.h"
+
+namespace stage {
+
+namespace {
+
+std::vector<Node*>& workList() {
+    static std::vector<Node*> nodes;
+    return nodes;
+}
+std::vector<Node*>& drawList() {
+    static std::vector<Node*> nodes;
+    return nodes;
+}
+
+void add(std::vector<Node*>& list, Node& node, int& slot) {
+    if (slot >= 0) return;
+    slot = int(list.size());
+    list.push_back(&node);
+}
+
+}  // namespace
+
+// Swaps the last listed node into the freed place; the list's order does not matter,
+// every step sorts what it takes from it.
+void NodeRuntimeAccess::unlist(std::vector<Node*>& list, Node& node, bool work) {
+    int& slot = work ? node.workSlot_ : node.drawSlot_;
+    if (slot < 0) return;
+    Node* last = list.back();
+    list[size_t(slot)] = last;
+    (work ? last->workSlot_ : last->drawSlot_) = slot;
+    list.pop_back();
+    slot = -1;
+}
+
+namespace {
+
+// A node's place in drawing order as a path from the root: each ancestor below the root
+// as (2·z, arrival), which is how siblings are sorted, then (-1, 0) for the node itself,
+// which puts it after its children with z < 0 and before the others.
+using OrderKey = std::vector<std::pair<int64_t, uint64_t>>;
+
+bool orderKeyUnder(const Node* root, const Node* node, OrderKey& key) {
+    key.clear();
+    key.emplace_back(-1, 0);
+    const Node* n = node;
+    for (; n->getParent(); n = n->getParent())
+        key.emplace_back(2 * int64_t(n->getZOrder()), n->getOrderOfArrival());
+    if (n != root) return false;  // not in the running scene
+    std::reverse(key.begin(), key.end());
+    return true;
+}
+
+std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates) {
+    std::vector<std::pair<OrderKey, Node*>> keyed;
+    keyed.reserve(candidates.size());
+    OrderKey key;
+    for (Node* n : candidates)
+        if (orderKeyUnder(root, n, key)) keyed.emplace_back(key, n);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<RefPtr<Node>> nodes;
+    nodes.reserve(keyed.size());
+    for (auto& [k, n] : keyed) nodes.emplace_back(n);
+    return nodes;
+}
+
+}  // namespace
+
+namespace step_lists {
+
+void noteWork(Node& node) {
+    NodeRuntimeAccess::listWork(workList(), node);
+}
+
+void noteEntered(Node& node) {
+    NodeRuntimeAccess::listDraw(drawList(), node);
+}
+
+void noteLeft(Node& node) {
+    NodeRuntimeAccess::unlist(drawList(), node, false);
+}
+
+void forget(Node& node) {
+    NodeRuntimeAccess::unlist(workList(), node, true);
+    NodeRuntimeAccess::unlist(drawList(), node, false);
+}
+
+std::vector<RefPtr<Node>> withWork(Node* root) {
+    if (!root) return {};
+    auto& list = workList();
+    std::vector<Node*> busy;
+    busy.reserve(list.size());
+    for (size_t i = list.size(); i-- > 0;) {
+        Node* n = list[i];
+        if (NodeRuntimeAccess::hasWork(*n))
+            busy.push_back(n);
+        else
+            NodeRuntimeAccess::unlist(list, *n, true);  // moves only nodes already looked at
+    }
+    return inDrawOrder(root, busy);
+}
+
+std::vector<RefPtr<Node>> withDraw(Node* root) {
+    if (!root) return {};
+    return inDrawOrder(root, drawList());
+}
+
+void callDraw(Node& node) {
+    node.draw();
+    if (NodeRuntimeAccess::drawIsDefault(node)) NodeRuntimeAccess::unlist(drawList(), node, false);
+}
+
+}  // namespace step_lists
+
+void NodeRuntimeAccess::listWork(std::vector<Node*>& list, Node& node) {
+    add(list, node, node.workSlot_);
+}
+
+void NodeRuntimeAccess::listDraw(std::vector<Node*>& list, Node& node) {
+    if (!node.drawIsDefault_) add(list, node, node.drawSlot_);
+}
+
+}  // namespace stage
