@@ -9,8 +9,8 @@ namespace stage {
 
 namespace {
 
-// Textures keep their decoded pixels and upload again to a new renderer, so these stay
-// valid when the stage is closed and opened again.
+// Textures keep what it takes to decode them again and upload again to a new renderer,
+// so these stay valid when the stage is closed and opened again.
 std::map<std::string, RefPtr<Texture>>& embedded() {
     static std::map<std::string, RefPtr<Texture>> textures;
     return textures;

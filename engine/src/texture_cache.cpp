@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <map>
 
 #include "stage/asset_error.h"
@@ -26,7 +25,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         reportAssetError(file, "the picture cannot be read");
         return nullptr;
     }
-    Texture* t = Texture::createFromImageBytes(bytes, file);
+    Texture* t = Texture::createFromFileBytes(bytes, file);
     if (!t) {
         reportAssetError(file, "not a picture that can be decoded");
         return nullptr;

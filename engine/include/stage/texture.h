@@ -17,6 +17,10 @@ class Texture : public Ref {
     // Decodes PNG or JPEG bytes (as read from a file); null when they cannot be decoded.
     static Texture* createFromImageBytes(const std::vector<uint8_t>& bytes,
                                          const std::string& name = "");
+    // Decodes the bytes read from a PNG or JPEG file (through Files), named after it; null
+    // when they cannot be decoded. Once the picture is on the GPU only the file's name is
+    // kept: a later renderer has the file read again.
+    static Texture* createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file);
     // 32-bit RGBA, row by row from the top, non-premultiplied alpha.
     static Texture* createFromRGBA(const uint8_t* pixels, int width, int height,
                                    const std::string& name = "");

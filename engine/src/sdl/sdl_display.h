@@ -3,13 +3,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace stage {
 
-// A texture's pixels are kept as a surface so that the GPU copy can be made (again) on
-// whatever renderer is open when the texture is first drawn.
+// A texture's pixels are kept as a surface until the GPU copy is made on whatever
+// renderer is open when the texture is first drawn. A decoded picture then lets its
+// surface go (the renderer holds the pixels) and keeps only what it takes to decode it
+// again should a later renderer need it: its file's name, or its encoded bytes when it
+// came from memory. A texture made from pixels (text: small) keeps its surface.
 struct NativeTexture {
-    SDL_Surface* surface = nullptr;  // null for render targets
+    SDL_Surface* surface = nullptr;  // null for render targets and uploaded pictures
+    std::string file;                // the picture file, read again through Files
+    std::vector<uint8_t> encoded;    // or the picture's encoded bytes
     SDL_Texture* texture = nullptr;
     uint64_t generation = 0;    // of the renderer `texture` belongs to
     bool pooledTarget = false;  // an off-screen target that goes back to the pool

@@ -5,9 +5,36 @@
 #include <cstring>
 
 #include "sdl/sdl_display.h"
+#include "stage/asset_error.h"
+#include "stage/files.h"
 #include "stage/texture.h"
 
 namespace stage {
+
+namespace {
+// Decodes PNG or JPEG bytes into a surface; null (and SDL's reason) when they cannot be.
+SDL_Surface* decode(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
+SDL_Surface* toRGBA(SDL_Surface* loaded) {
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+SDL_Surface* decodeAgain(const NativeTexture& native) {
+    if (native.file.empty()) return toRGBA(decode(native.encoded));
+    std::vector<uint8_t> bytes;
+    if (!Files::instance().readWhole(native.file, bytes) || bytes.empty()) {
+        reportAssetError(native.file, "the picture cannot be read again");
+        return nullptr;
+    }
+    return toRGBA(decode(bytes));
+}
+}  // namespace
 
 namespace sdl {
 SDL_Texture* textureFor(NativeTexture* native) {
@@ -15,42 +42,68 @@ SDL_Texture* textureFor(NativeTexture* native) {
     if (!native || !r) return nullptr;
     if (native->texture && native->generation == rendererGeneration()) return native->texture;
     native->texture = nullptr;
+    // A picture uploaded to an earlier renderer is decoded again.
+    const bool decoded = !native->file.empty() || !native->encoded.empty();
+    if (!native->surface && decoded) native->surface = decodeAgain(*native);
     if (!native->surface) return nullptr;
     native->texture = SDL_CreateTextureFromSurface(r, native->surface);
     native->generation = rendererGeneration();
     if (native->texture) {
         SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(native->texture, SDL_ScaleModeLinear);
+        if (decoded) {
+            SDL_FreeSurface(native->surface);
+            native->surface = nullptr;
+        }
     }
     return native->texture;
 }
 }  // namespace sdl
 
 namespace {
-Texture* fromSurface(SDL_Surface* loaded, const std::string& name,
-                     Texture* (*adopt)(NativeTexture*, int, int, const std::string&)) {
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+NativeTexture* fromSurface(SDL_Surface* loaded) {
+    SDL_Surface* rgba = toRGBA(loaded);
     if (!rgba) return nullptr;
     auto* native = new NativeTexture();
     native->surface = rgba;
-    return adopt(native, rgba->w, rgba->h, name);
+    return native;
 }
-}  // namespace
 
-Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+// `seeThrough`: whether the picture can have see-through pixels at all. One with neither
+// alpha nor a colour key (a JPEG) is solid everywhere: it needs no mask, and an empty one
+// reads as solid.
+NativeTexture* decodeNew(const std::vector<uint8_t>& bytes, const std::string& name,
+                         bool& seeThrough) {
     if (bytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = decode(bytes);
     if (!loaded) {
         std::fprintf(stderr, "stage: cannot decode image %s: %s\n", name.c_str(), IMG_GetError());
         return nullptr;
     }
-    // A picture with neither alpha nor a colour key (a JPEG) is solid everywhere: it needs
-    // no mask, and an empty one reads as solid.
-    const bool seeThrough = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
-    Texture* t = fromSurface(loaded, name, &Texture::adopt);
+    seeThrough = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
+    return fromSurface(loaded);
+}
+
+Texture* adoptNative(NativeTexture* native, const std::string& name) {
+    if (!native) return nullptr;
+    return Texture::adopt(native, native->surface->w, native->surface->h, name);
+}
+}  // namespace
+
+Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    bool seeThrough = false;
+    NativeTexture* native = decodeNew(bytes, name, seeThrough);
+    if (native) native->encoded = bytes;
+    Texture* t = adoptNative(native, name);
+    if (t && seeThrough) t->keepAlphaMask();  // while the decoded pixels are at hand
+    return t;
+}
+
+Texture* Texture::createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file) {
+    bool seeThrough = false;
+    NativeTexture* native = decodeNew(bytes, file, seeThrough);
+    if (native) native->file = file;
+    Texture* t = adoptNative(native, file);
     if (t && seeThrough) t->keepAlphaMask();
     return t;
 }
@@ -63,7 +116,7 @@ Texture* Texture::createFromRGBA(const uint8_t* pixels, int width, int height,
     for (int y = 0; y < height; ++y)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels + size_t(y) * width * 4,
                     size_t(width) * 4);
-    Texture* t = fromSurface(s, name, &Texture::adopt);
+    Texture* t = adoptNative(fromSurface(s), name);
     if (t) t->keepAlphaMask();
     return t;
 }
