@@ -69,9 +69,9 @@ void GameMenu::gameInit() {
 
 void GameMenu::onEnter() {
     stage::Layer::onEnter();
+    stage::TextureCache::instance().purgeUnused();
 }
 
 void GameMenu::onExit() {
     stage::Layer::onExit();
-    stage::TextureCache::instance().purgeUnused();
 }

@@ -15,6 +15,8 @@ class GameMenu : public stage::Layer {
     // Fresh-game values, then the save file loaded over them.
     static void gameInit();
 
+    // Drops the pictures nobody shows any more: the scene before has gone by now (while
+    // it leaves, its own sprites still hold its pictures).
     void onEnter() override;
-    void onExit() override;  // purges the texture cache when the menu scene goes
+    void onExit() override;
 };

@@ -58,10 +58,10 @@ bool GamePlay::init() {
 
 void GamePlay::onEnter() {
     stage::Layer::onEnter();
+    stage::TextureCache::instance().purgeUnused();
 }
 
 void GamePlay::onExit() {
-    stage::TextureCache::instance().purgeUnused();
     stage::Layer::onExit();
 }
 

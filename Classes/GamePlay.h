@@ -13,8 +13,10 @@ class GamePlay : public stage::Layer {
     static GamePlay* create();
     ~GamePlay() override;
     bool init() override;
+    // Drops the pictures nobody shows any more: the scene before has gone by now (while
+    // it leaves, its own sprites still hold its pictures).
     void onEnter() override;
-    void onExit() override;  // purges the texture cache when the round's layers go
+    void onExit() override;
     void GamePlayInit();
 
     // Play again, next round, restart: removes every child of the running scene and adds

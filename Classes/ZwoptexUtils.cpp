@@ -25,11 +25,11 @@ void assertSheetLoaded(const char* file, const char* function, int line) {
 // Each getter names itself and its line in the message, so the failing call is found.
 #define SHEET_GETTER(Getter, slot)                          \
     stage::Sprite* ZwoptexUtils::Getter(const char* name) { \
-        if (!slot) {                                        \
+        if (slot.plist.empty()) {                           \
             assertSheetLoaded(__FILE__, #Getter, __LINE__); \
             return nullptr;                                 \
         }                                                   \
-        return slot->getAnimFrames(name);                   \
+        return slot.loaded()->getAnimFrames(name);          \
     }
 
 ZwoptexUtils* ZwoptexUtils::getInstance() {
@@ -37,41 +37,45 @@ ZwoptexUtils* ZwoptexUtils::getInstance() {
     return instance;
 }
 
-ZwoptexUtils::~ZwoptexUtils() {
-    for (ZwoptexAnimation* sheet :
-         {m_pWuPin, m_pAnNiu, m_pMenu, m_pMenu1, m_pMenu3, m_pGamePlay, m_pJiNeng, m_pUi})
-        delete sheet;
-}
+ZwoptexUtils::~ZwoptexUtils() = default;
 
 std::string ZwoptexUtils::fixPlistPath(const std::string& name) {
     return name;
 }
 
-// Fills a sheet slot with a new holder that adds the sheet's frames to the frame cache.
-// The frames loaded before stay in the cache; only the holder is replaced.
-static void loadSheet(ZwoptexUtils* self, ZwoptexAnimation*& slot, const char* plist) {
-    delete slot;
-    slot = new ZwoptexAnimation();
-    slot->initZwoptxAnimation(self->fixPlistPath(plist));
+// Names a sheet for the getters; it is read (again) on the next getter call. Reading a
+// sheet whose frames and picture are still loaded only puts its frames back, so a sheet
+// shown on every screen is decoded once; one the stage dropped meanwhile is read anew.
+void ZwoptexUtils::name(Sheet& sheet, const char* plist) {
+    sheet.plist = fixPlistPath(plist);
+    sheet.holder.reset();
+}
+
+ZwoptexAnimation* ZwoptexUtils::Sheet::loaded() {
+    if (!holder) {
+        holder = std::make_unique<ZwoptexAnimation>();
+        holder->initZwoptxAnimation(plist);
+    }
+    return holder.get();
 }
 
 void ZwoptexUtils::initZwoptxUtils() {
-    loadSheet(this, m_pAnNiu, "anniu.plist");
-    loadSheet(this, m_pJiNeng, "jineng.plist");
-    loadSheet(this, m_pUi, "ui.plist");
-    loadSheet(this, m_pWuPin, "wupin.plist");
+    name(m_pAnNiu, "anniu.plist");
+    name(m_pJiNeng, "jineng.plist");
+    name(m_pUi, "ui.plist");
+    name(m_pWuPin, "wupin.plist");
 }
 
 void ZwoptexUtils::initZwoptxUtilsMenu() {
     initZwoptxUtils();
-    loadSheet(this, m_pMenu, "menu.plist");
-    loadSheet(this, m_pMenu1, "menu1.plist");
-    loadSheet(this, m_pMenu3, "menu3.plist");
+    name(m_pMenu, "menu.plist");
+    name(m_pMenu1, "menu1.plist");
+    name(m_pMenu3, "menu3.plist");
 }
 
 void ZwoptexUtils::initZwoptxUtilsGamePlay() {
     initZwoptxUtils();
-    loadSheet(this, m_pGamePlay, "gameplay.plist");
+    name(m_pGamePlay, "gameplay.plist");
 }
 
 void ZwoptexUtils::removePlist() {

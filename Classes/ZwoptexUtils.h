@@ -1,7 +1,9 @@
 #pragma once
-// Loads the eight sprite sheets into the shared frame cache and hands out sprites by
-// frame name, one getter per sheet. A getter whose sheet is not loaded shows the
-// "Assert error" message box.
+// The eight sprite sheets and sprites by frame name, one getter per sheet. A screen's
+// init names the sheets it may use; each is read into the shared frame cache when a
+// getter first asks for one of its frames, so a sheet nobody shows is never decoded. A
+// getter whose sheet no screen named shows the "Assert error" message box.
+#include <memory>
 #include <string>
 
 #include "ZwoptexAnimation.h"
@@ -26,14 +28,22 @@ class ZwoptexUtils {
     virtual void GameDaTing();
     virtual void GameJiFen(int score);
 
+    // A sheet a screen named: its file, and its holder once a frame was asked for.
+    struct Sheet {
+        std::string plist;
+        std::unique_ptr<ZwoptexAnimation> holder;
+        ZwoptexAnimation* loaded();  // reads the sheet the first time
+    };
+
   private:
     ZwoptexUtils() = default;
-    ZwoptexAnimation* m_pWuPin = nullptr;
-    ZwoptexAnimation* m_pAnNiu = nullptr;
-    ZwoptexAnimation* m_pMenu = nullptr;
-    ZwoptexAnimation* m_pMenu1 = nullptr;
-    ZwoptexAnimation* m_pMenu3 = nullptr;
-    ZwoptexAnimation* m_pGamePlay = nullptr;
-    ZwoptexAnimation* m_pJiNeng = nullptr;
-    ZwoptexAnimation* m_pUi = nullptr;
+    void name(Sheet& sheet, const char* plist);
+    Sheet m_pWuPin;
+    Sheet m_pAnNiu;
+    Sheet m_pMenu;
+    Sheet m_pMenu1;
+    Sheet m_pMenu3;
+    Sheet m_pGamePlay;
+    Sheet m_pJiNeng;
+    Sheet m_pUi;
 };
