@@ -9,6 +9,7 @@
 
 #include "headless_stage.h"
 #include "sdl/sdl_display.h"
+#include "stage/alpha_mask.h"
 #include "stage/files.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
@@ -68,8 +69,19 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
         RefPtr<Texture> texture(c.make());
         ASSERT_TRUE(texture);
         ASSERT_NE(texture->native()->surface, nullptr);  // not drawn yet: nothing uploaded
+        const auto solid = [&] {
+            std::vector<bool> bits;
+            const AlphaMask& mask = texture->alphaMask();
+            for (int y = 0; y < mask.height(); ++y)
+                for (int x = 0; x < mask.width(); ++x) bits.push_back(mask.isOpaque(x, y));
+            return bits;
+        };
+        const std::vector<bool> solidBefore = solid();
+        ASSERT_FALSE(solidBefore.empty());
         const std::vector<uint8_t> first = drawn(texture.get());
         EXPECT_EQ(texture->native()->surface != nullptr, c.keepsPixels);
+        // Taps still see the picture's shape.
+        EXPECT_EQ(solid(), solidBefore);
 
         // Drawn again on the same renderer: the uploaded copy serves.
         EXPECT_EQ(drawn(texture.get()), first);
