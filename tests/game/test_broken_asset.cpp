@@ -125,8 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
              [](AssetsCopy& a) { a.truncate("anniu.plist", 3000); }, false},
         Case{"missing_menu_sheet", "menu1.plist", [](AssetsCopy& a) { a.remove("menu1.plist"); },
              false},
-        Case{"sheet_picture_not_a_picture", "menu.png",
-             [](AssetsCopy& a) { a.write("menu.png", "not a picture"); }, false},
+        Case{"sheet_picture_not_a_picture", "menu1.png",
+             [](AssetsCopy& a) { a.write("menu1.png", "not a picture"); }, false},
+        // A sheet is read when a screen first shows it: the items' with the first round.
+        Case{"item_sheet_not_a_picture", "wupin.png",
+             [](AssetsCopy& a) { a.write("wupin.png", "not a picture"); }, true},
         Case{"missing_font", "fonts/wqy-microhei.ttc",
              [](AssetsCopy& a) { a.remove("fonts/wqy-microhei.ttc"); }, true},
         Case{"missing_master_table", "zongbiao.txt",
