@@ -13,7 +13,10 @@
 #include "Gamedl.h"
 #include "game_harness.h"
 #include "stage/action.h"
+#include "stage/label.h"
 #include "stage/menu.h"
+#include "stage/sprite.h"
+#include "stage/sprite_frame.h"
 #include "stage/stage.h"
 
 namespace {
@@ -182,6 +185,32 @@ TEST_F(MainMenu, AboutShowsItsLinesAndCloses) {
     EXPECT_EQ(lines[0], "游戏名称：火眼金睛");
     EXPECT_EQ(lines[1], "游戏类型：休闲益智");
     EXPECT_EQ(lines[3].rfind("邮箱：", 0), 0u);
+    // As on the other screens: a caption at the top, the lines written on a card.
+    auto showing = [&](const char* frameName) -> stage::Node* {
+        stage::SpriteFrame* frame =
+            stage::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
+        for (stage::Node* child : about->getChildren()) {
+            auto* sprite = dynamic_cast<stage::Sprite*>(child);
+            if (frame && sprite && sprite->getTexture() == frame->getTexture() &&
+                sprite->getTextureRect() == frame->getRect())
+                return sprite;
+        }
+        return nullptr;
+    };
+    stage::Node* caption = showing("aboutzi.png");
+    stage::Node* card = showing("aboutban.png");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(caption->getBoundingBox().maxY(), 480);
+    const stage::Rect onCard = card->getBoundingBox();
+    for (stage::Node* child : about->getChildren()) {
+        if (!dynamic_cast<stage::Label*>(child)) continue;
+        const stage::Rect line = child->getBoundingBox();
+        EXPECT_TRUE(onCard.containsPoint(line.origin) &&
+                    onCard.containsPoint({line.maxX(), line.maxY()}))
+            << static_cast<stage::Label*>(child)->getString();
+        EXPECT_GT(child->getZOrder(), card->getZOrder());
+    }
 
     game.tap(30, 450);  // the back button in the top-left corner
     EXPECT_EQ(game.node({GameAbout::kTag}), nullptr);

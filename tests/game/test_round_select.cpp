@@ -11,6 +11,7 @@
 #include "LockedNotice.h"
 #include "System.h"
 #include "game_harness.h"
+#include "stage/atlas_label.h"
 #include "stage/radial_progress.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
@@ -108,6 +109,30 @@ TEST_F(RoundSelect, LocksStarsAndGoldCardsComeFromTheSave) {
         const char* card = n > 6 ? "02.png" : n == 5 ? "03.png" : "01.png";  // 5: gold round
         EXPECT_EQ(cardPicture(rounds, n), card) << n;
         EXPECT_EQ(rounds->progress(n) != nullptr, n == 5) << n;
+    }
+}
+
+// Every round number, one digit or two, is drawn inside its card with room to both sides.
+TEST_F(RoundSelect, RoundNumbersSitInsideTheirCardsWithAMargin) {
+    RoundMax[0] = 16;
+    GameRound* rounds = open(1);
+    for (int n = 1; n <= 15; ++n) {
+        const stage::Node* card = rounds->getChildByTag(GameRound::kCardTagBase + n);
+        ASSERT_NE(card, nullptr);
+        const stage::Rect box = card->getBoundingBox();
+        float minX = 1e9f, maxX = -1e9f;
+        int digits = 0;
+        for (const stage::Node* child : rounds->getChildren()) {
+            const auto* label = dynamic_cast<const stage::AtlasLabel*>(child);
+            if (!label || !box.containsPoint(label->getPosition())) continue;
+            const stage::Rect ink = label->getBoundingBox();
+            minX = std::min(minX, ink.minX());
+            maxX = std::max(maxX, ink.maxX());
+            digits += static_cast<int>(label->getString().size());
+        }
+        EXPECT_EQ(digits, n < 10 ? 1 : 2) << n;
+        EXPECT_GE(minX - box.minX(), 5) << n;
+        EXPECT_GE(box.maxX() - maxX, 5) << n;
     }
 }
 
