@@ -281,7 +281,7 @@ def shop():
     digits(s, "560", "numh.png", 19, 22, W - 15, H - 16, 1, 1)
     put(s, "fh.png", 5, H - 5, 0, 1)
     put(s, "tssc.png", 53, H - 155)
-    jnd = pic("jnd.png").rotate(180)
+    jnd = pic("jndr.png").rotate(180)
     for i in range(1, 5):
         put(s, jnd, 100 * i, H, 1, 0) if False else put(s, jnd, 100 * i + jnd.size[0] / 2, H - jnd.size[1] / 2)
         put(s, "gprop%d.png" % (i - 1), 100 * i + 45, H - 25)
@@ -397,8 +397,10 @@ def help_screen(p=0):
 def about():
     s = new()
     put(s, "bj0.jpg", 400, 240)
+    put(s, "aboutzi.png", 400, H, 0.5, 1)
+    put(s, "aboutban.png", 400, 245)
     for t, y in (("游戏名称：火眼金睛", 350), ("游戏类型：休闲益智", 300), ("邮箱：", 200)):
-        label(s, t, 24, 200, y, (255, 0, 0, 255), 0, 0.5)
+        label(s, t, 24, 150, y, (255, 0, 0, 255), 0, 0.5)
     put(s, "fh.png", 5, H - 5, 0, 1)
     return s
 
