@@ -33,10 +33,10 @@ constexpr int kSwingStep = 2;
 // picture leaves the stage; the old one must then leave them alone.
 const GalleryLayer* itemsOwner = nullptr;
 
-// A data file of the assets. One that cannot be read is broken: it is reported (which
-// ends the launch) and reads as empty.
 constexpr const char* kMasterTableFile = "zongbiao.txt";
 
+// A data file of the assets. One that cannot be read is broken: it is reported (which
+// ends the launch) and reads as empty.
 bool readAsset(const char* name, std::vector<uint8_t>& bytes) {
     if (stage::Files::instance().readWhole(name, bytes)) return true;
     BrokenAsset::report(name, "the data file cannot be read");
