@@ -1,7 +1,7 @@
 #include "ByteBuffer.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +13,20 @@ namespace {
     std::printf("error ------------%s=%d,len=%d,limit=%d\n", what, at, len, limit);
     std::fflush(stdout);
     std::abort();
+}
+
+// A float's bits as they are in memory, and back (memcpy: not every C++ library the game
+// builds with has std::bit_cast).
+uint32_t bitsOf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float floatOf(uint32_t bits) {
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 }  // namespace
@@ -114,7 +128,7 @@ void ByteBuffer::putLong(long long v) {
 }
 
 void ByteBuffer::putFloat(float v) {
-    writeBigEndian(buf, capacity, position, std::bit_cast<uint32_t>(v), 4);
+    writeBigEndian(buf, capacity, position, bitsOf(v), 4);
     position += 4;
 }
 
@@ -203,7 +217,7 @@ long long ByteBuffer::getLong() {
 float ByteBuffer::getFloat() {
     const auto v = static_cast<uint32_t>(readBigEndian(buf, capacity, position, 4));
     position += 4;
-    return std::bit_cast<float>(v);
+    return floatOf(v);
 }
 
 void ByteBuffer::get(char* dst, int offset, int length) {

@@ -9,6 +9,7 @@
 #include "Gamedl.h"
 #include "SoundManager.h"
 #include "System.h"
+#include "stage/platform.h"
 #include "stage/ripple.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
@@ -77,6 +78,8 @@ bool GameMenuLayer::init() {
     }
     stage::MenuItemSprite *start = items[0], *helpItem = items[1], *aboutItem = items[2],
                           *exitItem = items[3];
+    // A browser page has nothing to exit to: no exit button there.
+    exitItem->setVisible(stage::platform::canExit());
     m_pMusicOn = items[4];
     m_pMusicOff = items[5];
     start->runAction(stage::RepeatForever::create(stage::Ripple::create(4, 10, 8, 1, 2)));
@@ -206,6 +209,7 @@ void GameMenuLayer::about(stage::Ref*) {
 }
 
 void GameMenuLayer::xx(stage::Ref*) {
+    if (!stage::platform::canExit()) return;  // the back key has nothing to ask then
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
     if (!scene) return;
     // The back key can arrive again while the confirmation is open: keep one.

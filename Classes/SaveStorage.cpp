@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stage/platform.h"
+
 namespace common {
 
 std::function<int(SaveStep step, const std::string& path)> saveFaultHook;
@@ -140,6 +142,8 @@ int replaceFile(const std::string& path, const char* data, size_t length) {
                     std::strerror(error));
         return error;
     }
+    // The browser keeps its files in memory: this copies the folder to lasting storage.
+    stage::platform::persistWritableFolder();
     return 0;
 }
 
@@ -158,6 +162,16 @@ void removeStaleTemporaries(const std::string& path) {
 
 FolderLock::Result FolderLock::acquire(const std::string& lockPath) {
     release();
+    // Where a lock file proves nothing (a browser tab: every tab has a folder of its own in
+    // memory), the platform says whether this copy is the one that writes.
+    switch (stage::platform::claimWritableFolder()) {
+        case stage::platform::FolderClaim::Taken:
+            break;
+        case stage::platform::FolderClaim::TakenByAnother:
+            return Result::HeldByAnother;
+        case stage::platform::FolderClaim::Unavailable:
+            return Result::Unavailable;
+    }
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         std::printf("lock(%s) error: %s \n ", lockPath.c_str(), std::strerror(errno));

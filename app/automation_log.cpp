@@ -13,11 +13,13 @@
 
 AutomationLog::~AutomationLog() {
     stopListening();
-    if (m_file) std::fclose(m_file);
+    if (m_file && m_ownsFile) std::fclose(m_file);
 }
 
 bool AutomationLog::open(const std::string& path, std::string& error) {
-    m_file = std::fopen(path.c_str(), "w");
+    // "console": the standard output (in a browser, the page's console).
+    m_ownsFile = path != kConsole;
+    m_file = m_ownsFile ? std::fopen(path.c_str(), "w") : stdout;
     if (!m_file) {
         error = "cannot write the log " + path + ": " + std::strerror(errno);
         return false;

@@ -12,6 +12,10 @@ class AutomationLog {
     AutomationLog(const AutomationLog&) = delete;
     AutomationLog& operator=(const AutomationLog&) = delete;
 
+    // The path that writes the log to the standard output instead of a file (a browser
+    // page shows it in its console).
+    static constexpr const char* kConsole = "console";
+
     // Opens the file and starts listening; false with `error` set when it cannot be opened.
     bool open(const std::string& path, std::string& error);
     void write(const std::string& event);
@@ -20,4 +24,5 @@ class AutomationLog {
     void listen();
     void stopListening();
     std::FILE* m_file = nullptr;
+    bool m_ownsFile = false;
 };

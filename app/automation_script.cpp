@@ -1,7 +1,11 @@
 #include "automation_script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -14,16 +18,25 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-bool toFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+// A plain decimal number and nothing else: no sign of plus, no spaces, no hexadecimal.
+// (strtod, since not every C++ library the game builds with reads floating-point numbers
+// with from_chars.)
+bool toDouble(const std::string& s, double& out) {
+    if (s.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.') ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-bool toDouble(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+bool toFloat(const std::string& s, float& out) {
+    double value = 0;
+    if (!toDouble(s, value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool toCount(const std::string& s, int& out) {

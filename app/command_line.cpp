@@ -93,7 +93,9 @@ const std::vector<Flag>& flags() {
              c.scriptPath = v;
              return !v.empty();
          }},
-        {"--log", "FILE", 1, "write one line per event (sounds, messages, scenes, saves)",
+        {"--log", "FILE", 1,
+         "write one line per event (sounds, messages, scenes, saves); FILE console: the standard "
+         "output",
          [](CommandLine& c, const std::string& v) {
              c.logPath = v;
              return !v.empty();

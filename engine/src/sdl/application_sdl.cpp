@@ -2,10 +2,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "frame_clock.h"
 #include "stage/application.h"
 #include "stage/message_box.h"
+#include "stage/platform.h"
 #include "stage_internal.h"
 
 namespace stage {
@@ -88,6 +90,7 @@ bool pollEvents(ApplicationDelegate& delegate, PointerState& pointer) {
                 Application::enterForeground(delegate);
                 break;
             case SDL_WINDOWEVENT:
+                // A browser reports its tab's hiding through watchVisibility instead.
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     Application::enterBackground(delegate);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -98,6 +101,23 @@ bool pollEvents(ApplicationDelegate& delegate, PointerState& pointer) {
         }
     }
     return true;
+}
+
+// After the loop: the frame asked for, then the stage closes. Returns the exit code.
+int finishRun(const RunOptions& options) {
+    Stage& st = Stage::instance();
+    platform::watchVisibility({});
+    int code = 0;
+    if (!options.shotPath.empty()) {
+        if (st.saveFrame(options.shotPath)) {
+            std::printf("saved %s\n", options.shotPath.c_str());
+        } else {
+            std::fprintf(stderr, "could not save %s\n", options.shotPath.c_str());
+            code = 1;
+        }
+    }
+    st.close();
+    return code;
 }
 
 }  // namespace
@@ -125,57 +145,71 @@ int Application::run(ApplicationDelegate& delegate, const RunOptions& options) {
         st.close();
         return 1;
     }
+    platform::watchVisibility([&delegate](bool hidden) {
+        if (hidden)
+            Application::enterBackground(delegate);
+        else
+            Application::enterForeground(delegate);
+    });
 
+    // What the loop keeps from one frame to the next, on the heap: in a browser the frames
+    // run after this call has handed the loop to the page.
+    struct Loop {
+        FrameClock clock;
+        double frequency = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        PointerState pointer;
+        int64_t ran = 0;
+        bool quit = false;
+        int code = 0;
+    };
+    auto loop = std::make_shared<Loop>();
+    loop->clock.setStep(st.getFrameInterval());
     const bool headless = options.stage.headless;
-    FrameClock clock(st.getFrameInterval());
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    PointerState pointer;
-    int64_t ran = 0;
-    bool quit = false;
-    while (!quit && !st.isEnding() && (options.maxSteps < 0 || ran < options.maxSteps)) {
-        if (!pollEvents(delegate, pointer)) break;
+    const RunOptions opts = options;
+
+    // One frame: the events since the last one, then the steps real time asks for. A
+    // negative result ends the loop; otherwise it is how long the loop may wait.
+    auto frame = [loop, &delegate, headless, opts]() -> int {
+        Stage& st = Stage::instance();
+        Loop& l = *loop;
+        const bool more = !l.quit && !st.isEnding() &&
+                          (opts.maxSteps < 0 || l.ran < opts.maxSteps) &&
+                          pollEvents(delegate, l.pointer);
+        if (!more) {
+            l.code = finishRun(opts);
+            return -1;
+        }
         int steps;
         if (headless) {
             steps = 1;  // back to back, as fast as possible
         } else {
             const Uint64 now = SDL_GetPerformanceCounter();
-            clock.setStep(st.getFrameInterval());
-            steps = clock.advance(double(now - last) / frequency);
-            last = now;
+            l.clock.setStep(st.getFrameInterval());
+            steps = l.clock.advance(double(now - l.last) / l.frequency);
+            l.last = now;
         }
         if (!st.isLoopRunning()) {
-            clock.reset();
-            if (!headless) SDL_Delay(10);
-            steps = headless ? 1 : 0;  // a headless run still counts its frames
-            if (headless && ++ran >= options.maxSteps && options.maxSteps >= 0) quit = true;
-            continue;
+            l.clock.reset();
+            // A headless run still counts its frames.
+            if (headless && ++l.ran >= opts.maxSteps && opts.maxSteps >= 0) l.quit = true;
+            return headless ? 0 : 10;
         }
-        for (int i = 0; i < steps && !quit; ++i) {
+        for (int i = 0; i < steps && !l.quit; ++i) {
             // When a window frame catches up several steps only the last is drawn. Headless
             // nobody sees the frames: only the last step of a counted run is drawn, and a
             // saved or read frame is always drawn afresh.
             const bool drawn =
-                headless ? options.maxSteps >= 0 && ran + 1 == options.maxSteps : i == steps - 1;
+                headless ? opts.maxSteps >= 0 && l.ran + 1 == opts.maxSteps : i == steps - 1;
             runStageStep(st.isRenderEnabled() && drawn);
-            ++ran;
-            if (options.maxSteps >= 0 && ran >= options.maxSteps) quit = true;
-            if (st.isEnding()) quit = true;
+            ++l.ran;
+            if (opts.maxSteps >= 0 && l.ran >= opts.maxSteps) l.quit = true;
+            if (st.isEnding()) l.quit = true;
         }
-        if (steps == 0) SDL_Delay(1);
-    }
-
-    int code = 0;
-    if (!options.shotPath.empty()) {
-        if (st.saveFrame(options.shotPath)) {
-            std::printf("saved %s\n", options.shotPath.c_str());
-        } else {
-            std::fprintf(stderr, "could not save %s\n", options.shotPath.c_str());
-            code = 1;
-        }
-    }
-    st.close();
-    return code;
+        return steps == 0 ? 1 : 0;
+    };
+    platform::runFrameLoop(frame);
+    return loop->code;
 }
 
 }  // namespace stage

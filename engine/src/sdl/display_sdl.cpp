@@ -88,7 +88,11 @@ bool open(const StageConfig& config, Size design) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     const int w = config.headless ? int(design.width) : config.windowWidth;
     const int h = config.headless ? int(design.height) : config.windowHeight;
-    Uint32 flags = config.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    // High density: the drawing buffer has the screen's own pixels (a browser page's canvas
+    // would otherwise be drawn at one pixel per CSS pixel and blurred up).
+    Uint32 flags = config.headless
+                       ? SDL_WINDOW_HIDDEN
+                       : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s.window) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "stage/files.h"
+#include "stage/platform.h"
 
 #ifndef STAGE_DEFAULT_ASSETS_DIR
 #define STAGE_DEFAULT_ASSETS_DIR "assets"
@@ -95,6 +96,7 @@ void Files::setApplicationName(const std::string& organisation, const std::strin
 
 std::string Files::getWritablePath() const {
     auto& s = state();
+    if (s.writable.empty()) s.writable = platform::defaultWritableFolder();
     if (s.writable.empty()) {
         char* pref = SDL_GetPrefPath(s.organisation.c_str(), s.application.c_str());
         if (pref) {

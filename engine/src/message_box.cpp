@@ -1,9 +1,9 @@
-#include <SDL.h>
+// Titled messages: recorded, printed when headless, otherwise shown by the platform.
+#include "stage/message_box.h"
 
 #include <cstdio>
 
-#include "sdl/sdl_display.h"
-#include "stage/message_box.h"
+#include "stage/platform.h"
 
 namespace stage {
 
@@ -28,8 +28,7 @@ void showMessageBox(const std::string& text, const std::string& title) {
         std::fflush(stdout);
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                 sdl::window()) != 0)
+    if (!platform::showMessage(title, text))
         std::printf("[message] %s: %s\n", title.c_str(), text.c_str());
 }
 

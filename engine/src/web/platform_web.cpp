@@ -1,0 +1,93 @@
+// The platform seam in a browser page. The page drives the frames, nothing can exit, the
+// writable folder lives in IndexedDB, and the page draws messages. The JavaScript half
+// (platform_web.js, run before the program starts) opens the storage and takes the tab
+// lock; the calls below ask it.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "stage/platform.h"
+#include "stage/stage.h"
+
+namespace stage::platform {
+
+namespace {
+
+struct Loop {
+    std::function<int()> frame;
+};
+
+void runOneFrame(void* arg) {
+    if (static_cast<Loop*>(arg)->frame() < 0) emscripten_cancel_main_loop();
+}
+
+std::function<void(bool)>& visibilityListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (visibilityListener()) visibilityListener()(event->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+bool canExit() {
+    return false;
+}
+
+void runFrameLoop(std::function<int()> frame) {
+    // Lives as long as the page: the loop's last frame may still be running when it ends.
+    auto* loop = new Loop{std::move(frame)};
+    // 0: at the display's own refresh; 1: do not return (the caller's stack stays as it is).
+    emscripten_set_main_loop_arg(runOneFrame, loop, 0, 1);
+}
+
+void watchVisibility(std::function<void(bool hidden)> changed) {
+    visibilityListener() = std::move(changed);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+}
+
+std::string defaultWritableFolder() {
+    return "/save/";  // platform_web.js keeps this folder in IndexedDB
+}
+
+FolderClaim claimWritableFolder() {
+    const int claim = EM_ASM_INT({ return Module.stageStorage ? Module.stageStorage.claim() : 2; });
+    switch (claim) {
+        case 0:
+            return FolderClaim::Taken;
+        case 1:
+            return FolderClaim::TakenByAnother;
+        default:
+            std::printf("storage: the browser's storage cannot be opened\n");
+            return FolderClaim::Unavailable;
+    }
+}
+
+void persistWritableFolder() {
+    EM_ASM({
+        if (Module.stageStorage) Module.stageStorage.persist();
+    });
+}
+
+bool showMessage(const std::string& title, const std::string& text) {
+    return EM_ASM_INT(
+               {
+                   if (!Module.showMessage) return 0;
+                   Module.showMessage(UTF8ToString($0), UTF8ToString($1));
+                   return 1;
+               },
+               title.c_str(), text.c_str()) != 0;
+}
+
+}  // namespace stage::platform
+
+// The page's own automation reads the step counter (a test sees the clock stop while the
+// page is hidden).
+extern "C" EMSCRIPTEN_KEEPALIVE double stage_step_count() {
+    return double(stage::Stage::instance().getStepCount());
+}

@@ -1,0 +1,43 @@
+# Sourced by web and test: makes sure the Debian packages the web build and its tests need
+# are present, and that apt can fetch source packages. As root it installs what is
+# missing; otherwise it prints what to run and stops.
+source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+
+SHARP_EYES_WEB_PACKAGES=(emscripten dpkg-dev python3-pil python3-fonttools gzip)
+SHARP_EYES_WEB_TEST_PACKAGES=(chromium)
+
+# The libraries are built from this release's source packages: apt needs deb-src lines.
+ensure_source_packages() {
+  if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
+    return 0
+  fi
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ "$(id -u)" -ne 0 ] || [ -z "$codename" ]; then
+    echo "apt has no source packages: add a deb-src line for Debian $codename and run apt-get update"
+    exit 1
+  fi
+  echo "Adding Debian's source packages ($codename) to apt's sources"
+  cat >/etc/apt/sources.list.d/sharp-eyes-src.sources <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt-get update -qq || {
+    echo "apt-get update failed" >&2
+    exit 1
+  }
+}
+
+ensure_web_build_tools() {
+  ensure_packages "${SHARP_EYES_WEB_PACKAGES[@]}"
+  ensure_source_packages
+}
+
+ensure_web_test_tools() {
+  ensure_packages "${SHARP_EYES_WEB_TEST_PACKAGES[@]}"
+  # Any node with npm will do (the machine's may not be Debian's, whose npm would clash).
+  command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
+}

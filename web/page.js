@@ -1,0 +1,160 @@
+// The game's page: checks what the browser can do, fits the canvas, shows the loading
+// bar and the game's messages, hands the page address's flags to the game, and registers
+// the service worker that lets the game start offline after one visit.
+//
+// Flags in the address go to the game as on the command line:
+//   index.html?--autoplay 5 --rounds 3 --seed 3 --log console   (spaces also as %20 or +)
+// The page's own lines in the console start with "page: ".
+(function () {
+  'use strict';
+
+  var DESIGN_W = 800;
+  var DESIGN_H = 480;
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var statusLine = document.getElementById('status');
+
+  function log(text) {
+    console.log('page: ' + text);
+  }
+
+  function argumentsFromAddress() {
+    var query = location.search.replace(/^\?/, '');
+    if (!query) return [];
+    var text;
+    try {
+      text = decodeURIComponent(query.replace(/\+/g, ' '));
+    } catch (e) {
+      text = query;
+    }
+    return text.split(/\s+/).filter(function (word) { return word.length > 0; });
+  }
+
+  function fail(text) {
+    loading.classList.add('hidden');
+    document.getElementById('failure-text').textContent = text;
+    document.getElementById('failure').classList.remove('hidden');
+    log('cannot run: ' + text);
+  }
+
+  function hasWebGL() {
+    try {
+      var probe = document.createElement('canvas');
+      return !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The design area as large as the window allows, keeping its shape: a phone's screen
+  // is far wider than 5:3, and stretching would squash every picture.
+  function fitCanvas() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    var scale = Math.min(w / DESIGN_W, h / DESIGN_H);
+    var cssW = Math.max(1, Math.floor(DESIGN_W * scale));
+    var cssH = Math.max(1, Math.floor(DESIGN_H * scale));
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    canvas.style.left = Math.floor((w - cssW) / 2) + 'px';
+    canvas.style.top = Math.floor((h - cssH) / 2) + 'px';
+  }
+
+  // Messages are drawn in the page, one after the other; the game never waits for them.
+  var messages = [];
+  var messageBox = document.getElementById('message');
+  function showNextMessage() {
+    if (!messages.length) {
+      messageBox.classList.add('hidden');
+      return;
+    }
+    var m = messages[0];
+    document.getElementById('message-title').textContent = m.title;
+    document.getElementById('message-text').textContent = m.text;
+    messageBox.classList.remove('hidden');
+  }
+  document.getElementById('message-ok').addEventListener('click', function () {
+    messages.shift();
+    showNextMessage();
+  });
+  function showMessage(title, text) {
+    log('message ' + title + ': ' + text);
+    messages.push({ title: title, text: text });
+    if (messages.length === 1) showNextMessage();
+  }
+
+  function setProgress(done, total) {
+    var share = total > 0 ? Math.min(1, done / total) : 0;
+    progress.style.width = Math.round(share * 100) + '%';
+  }
+
+  // The first frame the game draws: the loading screen goes, and the time is said.
+  function waitForFirstFrame() {
+    function check() {
+      if (Module._stage_step_count && Module._stage_step_count() > 0) {
+        loading.classList.add('hidden');
+        // SDL reads the canvas's size on the window's resize: sharp at this screen's density.
+        window.dispatchEvent(new Event('resize'));
+        log('first frame after ' + Math.round(performance.now()) + ' ms');
+        return;
+      }
+      requestAnimationFrame(check);
+    }
+    requestAnimationFrame(check);
+  }
+
+  // Stop the browser's own gestures: double-tap zoom, pinch, the long-press menu.
+  ['gesturestart', 'dblclick'].forEach(function (name) {
+    document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('这个浏览器不支持 WebAssembly，无法运行火眼金睛。请换用新版的浏览器。');
+    return;
+  }
+  if (!hasWebGL()) {
+    fail('这个浏览器没有打开 WebGL，无法显示火眼金睛。请在设置里打开硬件加速，或换用新版的浏览器。');
+    return;
+  }
+
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+
+  window.Module = {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    showMessage: showMessage,
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        setProgress(Number(m[1]), Number(m[2]));
+        statusLine.textContent = '正在载入… ' + Math.round((100 * Number(m[1])) / Number(m[2])) + '%';
+      } else if (text) {
+        statusLine.textContent = '正在准备…';
+      }
+    },
+    onRuntimeInitialized: function () {
+      setProgress(1, 1);
+      waitForFirstFrame();
+    },
+    onAbort: function (what) {
+      fail('火眼金睛遇到错误，已停止：' + what);
+    },
+  };
+  log('flags: ' + JSON.stringify(window.Module.arguments));
+
+  var script = document.createElement('script');
+  script.src = 'sharp-eyes.js';
+  script.onerror = function () { fail('无法载入游戏文件，请检查网络后重新打开。'); };
+  document.body.appendChild(script);
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').then(
+      function () { log('service worker registered'); },
+      function (e) { log('service worker not registered: ' + e); });
+  }
+})();
