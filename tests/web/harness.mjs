@@ -36,7 +36,7 @@ export async function startServer() {
   return {
     url,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
       child.on('exit', () => resolve());
       child.kill('SIGTERM');
     }),

@@ -162,7 +162,7 @@ describe('the game in the browser', () => {
       await game.waitFor(/^\d+ scene menu$/);
       await game.runSteps(90);
       assert.deepEqual(game.events(/^sound meiri\.ogg$/), [], 'the day\'s reward was given again');
-      const again = await settledSave(game);
+      const again = await settledSave(game, { written: false });
       assert.deepEqual(again, saved, 'the save after the reload differs from the one before');
     } finally {
       await context.close();
@@ -237,13 +237,14 @@ describe('the game in the browser', () => {
   });
 });
 
-// The save file once the page has written it back to IndexedDB and nothing is queued.
-async function settledSave(game) {
-  await game.waitFor(/^\d+ save \/save\/duv_data\.bin$/);
+// The save file once the page has written it back to IndexedDB and nothing is queued
+// (a run that has nothing new to save writes nothing and keeps what it read).
+async function settledSave(game, { written = true } = {}) {
+  if (written) await game.waitFor(/^\d+ save \/save\/duv_data\.bin$/);
   await game.runSteps(30);
-  await game.page.waitForFunction(() => {
+  await game.page.waitForFunction((written) => {
     const s = Module.stageStorage;
-    return s.writeBacks > 0 && !s.inFlight && !s.queued;
-  }, { polling: 'raf', timeout: 120000 });
+    return (s.writeBacks > 0 || !written) && !s.inFlight && !s.queued;
+  }, { polling: 'raf', timeout: 120000 }, written);
   return game.page.evaluate(() => Array.from(Module.FS.readFile('/save/duv_data.bin')));
 }
