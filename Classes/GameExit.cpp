@@ -1,5 +1,6 @@
 #include "GameExit.h"
 
+#include "GameEvents.h"
 #include "GameMenuLayer.h"
 #include "ScreenParts.h"
 #include "SoundManager.h"
@@ -11,8 +12,11 @@ GameExit* GameExit::create() {
 }
 
 bool GameExit::init() {
-    return stage::Layer::init() &&
-           addConfirmation(this, "exitGame.png", &GameExit::exit_yes, &GameExit::exit_no);
+    if (!stage::Layer::init() ||
+        !addConfirmation(this, "exitGame.png", &GameExit::exit_yes, &GameExit::exit_no))
+        return false;
+    GameEvents::report("screen exit");
+    return true;
 }
 
 void GameExit::exit_yes(stage::Ref*) {

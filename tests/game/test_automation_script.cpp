@@ -84,6 +84,13 @@ TEST(AutomationScript, BadLinesNameWhatIsWrong) {
         {"tap x 1", "expected 'tap X Y'"},
         {"tap 1 2 3", "expected 'tap X Y'"},
         {"tap nan 2", "expected 'tap X Y'"},
+        // Only plain decimal numbers, whichever C++ library reads them.
+        {"tap 0x10 2", "expected 'tap X Y'"},
+        {"tap +5 2", "expected 'tap X Y'"},
+        {"tap 5e 2", "expected 'tap X Y'"},
+        {"tap 1e40 2", "expected 'tap X Y'"},
+        {"tap inf 2", "expected 'tap X Y'"},
+        {"clock +0x10", "expected 'clock +S'"},
         {"drag 1 2 3 4", "expected 'drag X1 Y1 X2 Y2 N'"},
         {"drag 1 2 3 4 0", "expected 'drag X1 Y1 X2 Y2 N'"},
         {"back now", "expected 'back'"},

@@ -193,6 +193,51 @@ describe('the game in the browser', () => {
     }
   });
 
+  test('the main menu offers no exit: nothing for a tab to exit to', async () => {
+    const context = await freshContext();
+    try {
+      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
+      await game.waitFor(/^\d+ sound meiri\.ogg$/);
+      await settledSave(game);
+      await game.reload(); // the day's reward is taken: the menu alone
+      await game.waitFor(/^\d+ scene menu$/);
+      await game.runSteps(60);
+      const exitButton = await game.pagePoint(145, 68.5); // where a desktop window has it
+      await game.page.touchscreen.tap(exitButton.x, exitButton.y);
+      await game.page.keyboard.press('Escape'); // the back key asks to exit on the desktop
+      await game.runSteps(30);
+      assert.deepEqual(game.events(/^screen exit$/), []);
+      await game.shot('phone-main-menu.png');
+      // The same taps reach the menu: its start button opens the chapters.
+      const start = await game.pagePoint(396.5, 112);
+      await game.page.touchscreen.tap(start.x, start.y);
+      await game.waitFor(/^\d+ screen chapters$/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a browser that cannot keep the save says so once and plays on', async () => {
+    const context = await freshContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+      });
+      await page.setViewport(desktop);
+      const game = new GamePage(page);
+      await game.goto(server.url, `--seed 3 ${NOW} --log console`);
+      await game.waitFor(/^storage: unavailable$/);
+      await game.waitFor(/^\d+ scene menu$/);
+      await game.runSteps(60);
+      assert.equal(game.linesMatching(/^page: message .*浏览器无法保存游戏进度/).length, 1);
+      assert.equal(await page.evaluate(() => Module.stageStorage.writeBacks), 0);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a hidden page stops the clock and a shown one starts it again', async () => {
     const context = await freshContext();
     try {

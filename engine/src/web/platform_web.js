@@ -58,7 +58,7 @@ Module.stageStorage = stageStorage;
 // still hold it for a moment while it goes, so the request waits a little before it
 // counts as taken by another tab.
 function stageTakeTabLock() {
-  var waitMs = 1500;
+  var waitMs = 3000;
   if (navigator.locks && navigator.locks.request) {
     return new Promise(function (resolve) {
       var controller = new AbortController();
