@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
+#include <string>
+#include <utility>
 
 #include "base64.h"
 #include "stage/files.h"
@@ -12,9 +14,15 @@ namespace stage {
 
 namespace {
 
-PlistValue readValue(const pugi::xml_node& node) {
-    PlistValue v;
+// The reader calls itself once per level, so a list nested without end would run the
+// stack out. Real sheets and particle lists are four or five levels deep.
+constexpr int kDeepestLevel = 256;
+
+// Reads one value and everything inside it; false (and `v` unfinished) when a dictionary
+// or array in it is nested deeper than kDeepestLevel (the outermost one is level 1).
+bool readValue(const pugi::xml_node& node, int depth, PlistValue& v) {
     const std::string name = node.name();
+    if ((name == "dict" || name == "array") && depth > kDeepestLevel) return false;
     if (name == "dict") {
         v.kind_ = PlistValue::Kind::Dict;
         std::string key;
@@ -23,14 +31,18 @@ PlistValue readValue(const pugi::xml_node& node) {
             if (std::string(child.name()) == "key") {
                 key = child.child_value();
             } else {
-                v.dict_[key] = readValue(child);
+                PlistValue& slot = v.dict_[key];
+                slot = PlistValue();  // a key given twice keeps its last value
+                if (!readValue(child, depth + 1, slot)) return false;
                 key.clear();
             }
         }
     } else if (name == "array") {
         v.kind_ = PlistValue::Kind::Array;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_element) v.array_.push_back(readValue(child));
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (!readValue(child, depth + 1, v.array_.emplace_back())) return false;
+        }
     } else if (name == "string" || name == "date") {
         v.kind_ = PlistValue::Kind::String;
         v.text_ = node.child_value();
@@ -49,7 +61,12 @@ PlistValue readValue(const pugi::xml_node& node) {
         v.kind_ = PlistValue::Kind::Data;
         v.data_ = decodeBase64(node.child_value());
     }
-    return v;
+    return true;
+}
+
+PlistValue failed(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return {};
 }
 
 }  // namespace
@@ -146,20 +163,28 @@ bool PlistValue::asBool() const {
     }
 }
 
-PlistValue PlistValue::parse(const std::vector<uint8_t>& xml) {
+PlistValue PlistValue::parse(const std::vector<uint8_t>& xml, std::string* error) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return {};
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed)
+        return failed(error, std::string("not XML (") + parsed.description() + " at byte " +
+                                 std::to_string(parsed.offset) + ")");
     pugi::xml_node root = doc.child("plist");
-    if (!root) return {};
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) return readValue(child);
-    return {};
+    if (!root) return failed(error, "no <plist> element");
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        PlistValue v;
+        if (!readValue(child, 1, v))
+            return failed(error, "nested deeper than " + std::to_string(kDeepestLevel) + " levels");
+        return v;
+    }
+    return failed(error, "an empty <plist>");
 }
 
-PlistValue PlistValue::parseFile(const std::string& assetName) {
+PlistValue PlistValue::parseFile(const std::string& assetName, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (!Files::instance().readWhole(assetName, bytes)) return {};
-    return parse(bytes);
+    if (!Files::instance().readWhole(assetName, bytes)) return failed(error, "file not found");
+    return parse(bytes, error);
 }
 
 namespace {

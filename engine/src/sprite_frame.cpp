@@ -118,10 +118,12 @@ const ParsedSheet* parseSheet(const std::string& plist) {
     auto known = parsedSheets().find(plist);
     if (known != parsedSheets().end() && known->second.bytes == bytes) return &known->second;
 
-    const PlistValue root = PlistValue::parse(bytes);
+    std::string error;
+    const PlistValue root = PlistValue::parse(bytes, &error);
     const PlistValue* frameDict = root.find("frames");
     if (!frameDict || !frameDict->isDict()) {
-        reportAssetError(plist, "not a sheet (no frames in a property list)");
+        reportAssetError(plist, error.empty() ? "not a sheet (no frames in a property list)"
+                                              : "not a sheet (" + error + ")");
         return nullptr;
     }
     int format = 0;

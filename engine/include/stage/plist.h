@@ -36,9 +36,11 @@ class PlistValue {
     // Data values are base64-decoded.
     const std::vector<uint8_t>& data() const { return data_; }
 
-    // Parses an XML property list; Kind::None on failure.
-    static PlistValue parse(const std::vector<uint8_t>& xml);
-    static PlistValue parseFile(const std::string& assetName);
+    // Parses an XML property list; Kind::None on failure, with the reason in `error`
+    // when given (not XML, no plist element, nested too deep). Lists nested deeper than
+    // 256 levels are refused: no real sheet or particle list comes near that.
+    static PlistValue parse(const std::vector<uint8_t>& xml, std::string* error = nullptr);
+    static PlistValue parseFile(const std::string& assetName, std::string* error = nullptr);
 
     // Internal construction.
     Kind kind_ = Kind::None;
