@@ -2,12 +2,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base64.h"
+#include "particle_colour.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/particle_system.h"
@@ -45,9 +47,15 @@ std::string folderOf(const std::string& file) {
 }
 
 Color4 toColor4(const float c[4]) {
-    auto byte = [](float f) { return uint8_t(f <= 0 ? 0 : f >= 1 ? 255 : f * 255.0f + 0.5f); };
-    return {byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3])};
+    return {unitToByte(c[0]), unitToByte(c[1]), unitToByte(c[2]), unitToByte(c[3])};
 }
+
+// The largest magnitude a list's number keeps: far beyond any designed effect, and small
+// enough that a particle's motion stays finite for as long as it can live.
+constexpr double kLargest = 1e6;
+// The stage's fixed steps per second: a system can take at most its particle limit in
+// one step, so a higher emission rate only spins.
+constexpr double kStepsPerSecond = 60;
 
 }  // namespace
 
@@ -58,12 +66,20 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
         reportAssetError(plistFile, "the particle list cannot be read");
         return false;
     }
-    const PlistValue root = PlistValue::parse(xml);
+    std::string error;
+    const PlistValue root = PlistValue::parse(xml, &error);
     if (!root.isDict()) {
-        reportAssetError(plistFile, "not a particle list (no property list)");
+        reportAssetError(plistFile, error.empty() ? "not a particle list (no property list)"
+                                                  : "not a particle list (" + error + ")");
         return false;
     }
-    auto num = [&](const char* key, double def = 0) { return float(root.getNumber(key, def)); };
+    // Every number is within ±kLargest, and NaN is the default: a list may say "nan",
+    // "inf" or 1e308, which would spin the emission, poison every particle or overflow
+    // the float.
+    auto num = [&](const char* key, double def = 0) {
+        const double v = root.getNumber(key, def);
+        return float(std::isnan(v) ? def : std::clamp(v, -kLargest, kLargest));
+    };
 
     c = Config{};
     // Whole numbers are brought into range before they are converted: a float outside an
@@ -115,9 +131,10 @@ bool ParticleSystem::parseConfig(const std::string& plistFile, Config& c, std::s
         root.getInteger("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha, 0, UINT32_MAX));
     // The designer writes the rate it shows; lists without it keep as many particles
     // alive as they can hold: one new particle each time an old one would die.
+    const float mostRate = float(c.maxParticles * kStepsPerSecond);
     const float derivedRate =
-        c.life > 0 ? float(c.maxParticles) / c.life : float(c.maxParticles) * 60;
-    c.emissionRate = std::max(0.0f, num("emissionRate", derivedRate));
+        c.life > 0 ? std::min(mostRate, float(c.maxParticles) / c.life) : mostRate;
+    c.emissionRate = std::clamp(num("emissionRate", derivedRate), 0.0f, mostRate);
 
     textureFile.clear();
     imageBytes.clear();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "particle_colour.h"
 #include "particle_texture.h"
 
 namespace stage {
@@ -165,7 +166,16 @@ void ParticleSystem::update(float dt) {
         if (config_.emissionRate > 0) {
             const float interval = 1.0f / config_.emissionRate;
             emitCounter_ += dt;
-            while (emitCounter_ >= interval) {
+            // At the rates a list can give, one step is due at most its limit and one
+            // more. Beyond that (a step far longer than the stage's, or a counter too
+            // large for the interval to change it) the rest is dropped in one go, as a
+            // full system drops it: only the free slots could have taken it.
+            const size_t mostTurns = size_t(config_.maxParticles) + 2;
+            for (size_t turn = 0; emitCounter_ >= interval; ++turn) {
+                if (turn == mostTurns) {
+                    emitCounter_ = std::fmod(emitCounter_, interval);
+                    break;
+                }
                 emitCounter_ -= interval;
                 if (particles_.size() < size_t(config_.maxParticles)) emitParticle(birthOrigin_);
             }
@@ -206,9 +216,9 @@ void ParticleSystem::render(RenderContext& ctx, const Transform& world) {
         // Corners bl, br, tl, tr around the particle's centre, turned.
         const Vec2 offs[4] = {Vec2(-cr + sr, -sr - cr), Vec2(cr + sr, sr - cr),
                               Vec2(-cr - sr, -sr + cr), Vec2(cr - sr, sr + cr)};
-        auto byte = [](float f) { return uint8_t(f <= 0 ? 0 : f >= 1 ? 255 : f * 255.0f + 0.5f); };
-        const Color4 col{byte(p.r * ctx.color.r / 255.0f), byte(p.g * ctx.color.g / 255.0f),
-                         byte(p.b * ctx.color.b / 255.0f), byte(p.a * ctx.opacity)};
+        const Color4 col{unitToByte(p.r * ctx.color.r / 255.0f),
+                         unitToByte(p.g * ctx.color.g / 255.0f),
+                         unitToByte(p.b * ctx.color.b / 255.0f), unitToByte(p.a * ctx.opacity)};
         const float us[4] = {u0, u1, u0, u1}, vs[4] = {v1, v1, v0, v0};
         for (int k = 0; k < 4; ++k) {
             const Vec2 local = p.pos + offs[k];

@@ -1,5 +1,8 @@
 // Particle systems from particle-designer property lists.
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "test_widget_env.h"
 
@@ -161,6 +164,121 @@ TEST_F(ParticleTest, SystemsWithTheSameSeedMakeTheSameParticles) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
+}
+
+// A list written by hand or damaged on disk may say anything. Its numbers are brought into
+// range when it is read, so no value can spin the emission, poison a particle or hang a step.
+class HostileParticleList : public ParticleTest {
+  protected:
+    // A small endless system with the given keys changed, added or (an empty value)
+    // left out. Descriptions are kept per file, so every list gets a file of its own.
+    std::string listWith(const std::map<std::string, std::string>& changes) {
+        std::map<std::string, std::string> keys = {
+            {"maxParticles", "<integer>50</integer>"},
+            {"duration", "<real>-1</real>"},
+            {"particleLifespan", "<real>1</real>"},
+            {"emissionRate", "<real>50</real>"},
+            {"speed", "<real>100</real>"},
+            {"startParticleSize", "<real>8</real>"},
+        };
+        for (const auto& [key, value] : changes) keys[key] = value;
+        std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+        for (const auto& [key, value] : keys)
+            if (!value.empty()) text += "<key>" + key + "</key>" + value;
+        text += "</dict></plist>";
+        const std::string file = dir_ + "/list" + std::to_string(made_++) + ".plist";
+        std::ofstream(file) << text;
+        return file;
+    }
+    // Every number a particle carries is finite.
+    static bool finite(const ParticleSystem::Particle& p) {
+        for (float f : {p.pos.x, p.pos.y, p.dir.x, p.dir.y, p.size, p.rotation, p.radius, p.angle,
+                        p.r, p.g, p.b, p.a, p.life})
+            if (!std::isfinite(f)) return false;
+        return true;
+    }
+
+    std::string dir_ = test_support::makeTempDir("particles");
+    int made_ = 0;
+};
+
+TEST_F(HostileParticleList, AnyEmissionRateFillsTheFreeSlotsAndNoMore) {
+    // A rate beyond what 50 particles can use in one step used to spin the update for ever
+    // (the interval too small to change the counter); a missing rate with a life of next
+    // to nothing derived the same. Either way one step fills the system, and it stays full.
+    const std::map<std::string, std::string> cases[] = {
+        {{"emissionRate", "<real>1e12</real>"}},
+        {{"emissionRate", "<real>1e308</real>"}},
+        {{"emissionRate", "<string>inf</string>"}},
+        {{"emissionRate", ""}, {"particleLifespan", "<real>1e-30</real>"}},
+        {{"emissionRate", "<string>nope</string>"}, {"particleLifespan", "<real>1e-30</real>"}},
+    };
+    for (const auto& changes : cases) {
+        const std::string what = changes.at("emissionRate") + " " +
+                                 (changes.count("particleLifespan") ? "short-lived" : "");
+        ParticleSystem* system = ParticleSystem::create(listWith(changes));
+        ASSERT_NE(system, nullptr) << what;
+        const float rate = system->config().emissionRate;
+        EXPECT_TRUE(std::isfinite(rate)) << what;
+        EXPECT_LE(rate, 50.0f * 60.0f) << what;
+        if (system->config().life >= 0.1f) {
+            layer->addChild(system);
+            step();
+            EXPECT_GE(system->getParticleCount(), 49u) << what;  // the interval's rounding
+            step(3);
+            EXPECT_EQ(system->getParticleCount(), 50u) << what;
+            system->removeFromParent();
+        }
+    }
+}
+
+TEST_F(HostileParticleList, OneUpdateEmitsAtMostTheFreeSlotsWhateverItsLength) {
+    // A step far longer than the stage's: at a full system's rate the counter grows beyond
+    // what subtracting one interval can change.
+    ParticleSystem* system = ParticleSystem::create(listWith(
+        {{"emissionRate", "<real>3000</real>"}, {"particleLifespan", "<real>1e6</real>"}}));
+    ASSERT_NE(system, nullptr);
+    system->update(1e5f);
+    EXPECT_EQ(system->getParticleCount(), 50u);
+    system->update(1e5f);
+    EXPECT_EQ(system->getParticleCount(), 50u);
+}
+
+TEST_F(HostileParticleList, NumbersOutOfRangeAreBroughtIntoIt) {
+    // NaN colours reached the float-to-byte conversion of every vertex; infinite or huge
+    // numbers made every particle's position infinite or NaN. NaN takes the default of a
+    // list without the key; the others become large but finite.
+    ParticleSystem* system = ParticleSystem::create(listWith({
+        {"startColorRed", "<real>nan</real>"},
+        {"startColorGreen", "<string>-nan</string>"},
+        {"finishColorAlpha", "<real>nan</real>"},
+        {"startColorVarianceBlue", "<real>nan</real>"},
+        {"speed", "<real>1e308</real>"},
+        {"gravityy", "<string>-inf</string>"},
+        {"angle", "<real>nan</real>"},
+        {"startParticleSize", "<real>1e300</real>"},
+        {"rotationEnd", "<string>inf</string>"},
+    }));
+    ASSERT_NE(system, nullptr);
+    const ParticleSystem::Config& c = system->config();
+    EXPECT_FLOAT_EQ(c.startColorF[0], 1);  // the defaults of a list without the key
+    EXPECT_FLOAT_EQ(c.startColorF[1], 1);
+    EXPECT_FLOAT_EQ(c.endColorF[3], 1);
+    EXPECT_FLOAT_EQ(c.startColorVarF[2], 0);
+    EXPECT_EQ(c.startColor, (Color4{255, 255, 255, 255}));
+    EXPECT_FLOAT_EQ(c.angle, 90);
+    EXPECT_TRUE(std::isfinite(c.gravity.y));
+    EXPECT_LT(c.gravity.y, 0);
+    EXPECT_TRUE(std::isfinite(c.speed));
+    EXPECT_TRUE(std::isfinite(c.startSize));
+    EXPECT_TRUE(std::isfinite(c.endSpin));
+    layer->addChild(system);
+    for (int i = 0; i < 30; ++i) {
+        step();
+        for (const ParticleSystem::Particle& p : system->particles())
+            ASSERT_TRUE(finite(p)) << "step " << i;
+    }
+    EXPECT_GT(system->getParticleCount(), 0u);
 }
 
 }  // namespace
