@@ -27,7 +27,8 @@ struct AudioState {
     std::string currentMusic;
     bool musicPlaying = false;  // what was asked for: true between play and stop/pause
     bool musicPaused = false;
-    std::vector<AudioRequest> record;
+    bool recording = false;
+    std::deque<AudioRequest> record;
     std::function<void(const AudioRequest&)> listener;
     std::set<std::string> reportedMissing;
 };
@@ -80,8 +81,12 @@ sdl::MixerEffect* loadEffect(const std::string& file) {
 
 void note(AudioRequest::Kind kind, const std::string& file, bool loop) {
     AudioState& s = state();
-    s.record.push_back({kind, file, loop});
-    if (s.listener) s.listener(s.record.back());
+    const AudioRequest request{kind, file, loop};
+    if (s.recording) {
+        if (s.record.size() >= Audio::kRecordLimit) s.record.pop_front();
+        s.record.push_back(request);
+    }
+    if (s.listener) s.listener(request);
 }
 
 }  // namespace
@@ -190,7 +195,16 @@ bool Audio::isEffectLoaded(const std::string& file) const {
     return state().effects.count(file) > 0;
 }
 
-const std::vector<AudioRequest>& Audio::record() const {
+void Audio::setRecording(bool on) {
+    state().recording = on;
+    if (!on) state().record.clear();
+}
+
+bool Audio::isRecording() const {
+    return state().recording;
+}
+
+const std::deque<AudioRequest>& Audio::record() const {
     return state().record;
 }
 

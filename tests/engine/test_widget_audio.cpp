@@ -1,4 +1,4 @@
-// The audio layer on SDL's dummy driver: real files load, every request is recorded.
+// The audio layer on SDL's dummy driver: real files load, requests are heard and recorded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,11 +15,13 @@ class AudioTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Files::instance().setAssetsDir(std::string(SHARP_EYES_TEST_DATA_DIR) + "/widgets");
+        Audio::instance().setRecording(true);
         Audio::instance().clearRecord();
     }
     void TearDown() override {
         Audio::instance().shutdown();
         Audio::instance().setListener(nullptr);
+        Audio::instance().setRecording(false);
         Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
     }
 };
@@ -94,6 +96,41 @@ TEST_F(AudioTest, ShutdownClosesTheDeviceAndALaterRequestOpensItAgain) {
     EXPECT_TRUE(audio.isOpen());
     EXPECT_TRUE(audio.isEffectLoaded("beep.ogg"));
     EXPECT_EQ(audio.record().size(), 2u);
+}
+
+// The game runs for hours without reading the record: it keeps nothing then, and while a
+// test records it holds only the latest requests, in order, the oldest dropped first.
+TEST_F(AudioTest, TheRecordIsKeptOnlyWhileRecordingAndIsBounded) {
+    Audio& audio = Audio::instance();
+    size_t heard = 0;
+    audio.setListener([&](const AudioRequest&) { ++heard; });
+    const size_t many = Audio::kRecordLimit * 2 + 7;
+    // Request i is told apart from its neighbours by its file and loop flag.
+    auto fileOf = [](size_t i) { return i % 3 == 0 ? "tone.mp3" : "beep.ogg"; };
+    auto loopOf = [](size_t i) { return i % 5 == 0; };
+    auto playMany = [&] {
+        for (size_t i = 0; i < many; ++i) audio.playEffect(fileOf(i), loopOf(i));
+        audio.stopAllEffects();
+    };
+
+    audio.setRecording(false);
+    playMany();
+    EXPECT_TRUE(audio.record().empty());
+    EXPECT_EQ(heard, many) << "the listener hears every request, recording or not";
+
+    audio.setRecording(true);
+    heard = 0;
+    playMany();
+    EXPECT_EQ(heard, many);
+    ASSERT_EQ(audio.record().size(), Audio::kRecordLimit);
+    for (size_t i = 0; i < audio.record().size(); ++i) {
+        const size_t played = many - Audio::kRecordLimit + i;
+        ASSERT_EQ(audio.record()[i].file, fileOf(played)) << i;
+        ASSERT_EQ(audio.record()[i].loop, loopOf(played)) << i;
+    }
+
+    audio.setRecording(false);
+    EXPECT_TRUE(audio.record().empty()) << "switching recording off frees the record";
 }
 
 }  // namespace

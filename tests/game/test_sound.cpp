@@ -19,6 +19,7 @@ class Sound : public testing::Test {
     void SetUp() override {
         test_support::openHeadlessStage();
         isMusic = isSound = true;
+        stage::Audio::instance().setRecording(true);
         stage::Audio::instance().clearRecord();
     }
     void TearDown() override {

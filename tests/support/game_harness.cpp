@@ -21,6 +21,7 @@ namespace {
 
 void openStage() {
     test_support::openHeadlessStage();
+    stage::Audio::instance().setRecording(true);  // sounds() reads the record
     stage::setMessageBoxHeadless(true);
     stage::Stage::instance().setRenderEnabled(true);
 }

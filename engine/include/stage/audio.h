@@ -1,9 +1,11 @@
 #pragma once
-// Music and effects on SDL2_mixer (OGG and MP3). Every play request is recorded, so
-// tests and the automation mode can see what was asked for even on the dummy driver.
+// Music and effects on SDL2_mixer (OGG and MP3). Every play request goes to the listener
+// (the automation log) and, while recording is on, into a record, so tests can see what
+// was asked for even on the dummy driver.
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace stage {
 
@@ -38,8 +40,15 @@ class Audio {
     bool isMusicLoaded(const std::string& file) const;
     bool isEffectLoaded(const std::string& file) const;
 
-    const std::vector<AudioRequest>& record() const;
+    // The record holds requests only while recording is on (off at start: the game never
+    // reads it, and a record of every sound would grow for as long as the game runs), and
+    // then only the latest kRecordLimit. Switching it off empties it.
+    static constexpr size_t kRecordLimit = 4096;
+    void setRecording(bool on);
+    bool isRecording() const;
+    const std::deque<AudioRequest>& record() const;
     void clearRecord();
+    // Hears every request, recording or not.
     void setListener(std::function<void(const AudioRequest&)> fn);
 };
 
