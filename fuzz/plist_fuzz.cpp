@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the property-list reader, then reads the same bytes as a
 // sprite sheet and as a particle description, the two kinds of list the game loads.
 // Every picture of the assets lies beside the list, so a sheet that names one of them
-// gets as far as its frames.
+// gets as far as its frames. A particle description is then run: a system made from it
+// steps for a third of a second and is drawn, so a number the reader lets through
+// cannot hang, overflow or poison what the game would do with it.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "stage/particle_system.h"
 #include "stage/plist.h"
 #include "stage/ref.h"
+#include "stage/render.h"
 #include "stage/sprite_frame.h"
 
 #ifndef FUZZ_ASSETS_DIR
@@ -41,6 +45,46 @@ void visit(const stage::PlistValue& v, int depth) {
         visit(child, depth + 1);
     }
     for (const stage::PlistValue& child : v.array()) visit(child, depth + 1);
+}
+
+// Takes the draw calls of a particle system and checks what it hands over.
+class CheckingContext : public stage::RenderContext {
+  public:
+    void drawTriangles(stage::Texture*, const stage::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, stage::BlendFunc) override {
+        fuzzCheck(vertexCount % 4 == 0 && indexCount == vertexCount / 4 * 6,
+                  "six indices for every four corners");
+        for (int i = 0; i < indexCount; ++i)
+            fuzzCheck(indices[i] >= 0 && indices[i] < vertexCount, "indices name a corner");
+        for (int i = 0; i < vertexCount; ++i)
+            fuzzCheck(std::isfinite(vertices[i].pos.x) && std::isfinite(vertices[i].pos.y),
+                      "corners are finite");
+        ++calls_;
+    }
+    void pushClip(const stage::Rect&) override {}
+    void popClip() override {}
+    void beginOffscreen() override {}
+    stage::Texture* endOffscreen() override { return nullptr; }
+    int drawCalls() const override { return calls_; }
+
+  private:
+    int calls_ = 0;
+};
+
+// Steps a system made from the description as the stage would, drawing now and then.
+void run(const stage::ParticleSystem::Config& config, bool relative) {
+    stage::ParticleSystem* system = stage::ParticleSystem::createWithConfig(config);
+    fuzzCheck(system != nullptr, "a description read makes a system");
+    system->setPositionType(relative ? stage::ParticleSystem::PositionType::Relative
+                                     : stage::ParticleSystem::PositionType::Free);
+    system->setPosition(stage::Vec2(400, 240));
+    CheckingContext context;
+    for (int step = 0; step < 20; ++step) {
+        system->update(1.0f / 60.0f);
+        fuzzCheck(system->getParticleCount() <= size_t(config.maxParticles),
+                  "no more particles than the limit");
+        if (step % 5 == 4) system->render(context, stage::Transform::identity());
+    }
 }
 
 }  // namespace
@@ -86,6 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCheck(config.maxParticles >= 0, "a particle limit of 0 or more");
         fuzzCheck(config.life >= 0, "a life of 0 or more");
         fuzzCheck(config.emissionRate >= 0, "an emission rate of 0 or more");
+        fuzzCheck(config.emissionRate <= float(config.maxParticles) * 60,
+                  "an emission rate its particles can use");
+        for (float f :
+             {config.life, config.lifeVar, config.speed, config.startSize, config.startColorF[0],
+              config.endColorVarF[3], config.gravity.y, config.duration})
+            fuzzCheck(std::isfinite(f), "a description's numbers are finite");
+        run(config, size % 2 == 1);
     }
     stage::AutoreleasePool::drain();
     return 0;

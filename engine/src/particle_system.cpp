@@ -51,12 +51,19 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return createObject<ParticleSystem>(plistFile);
 }
 
+ParticleSystem* ParticleSystem::createWithConfig(const Config& config, Texture* texture) {
+    return createObject<ParticleSystem>(config, texture);
+}
+
 bool ParticleSystem::init(const std::string& plistFile) {
-    if (!Node::init()) return false;
     const Description* d = description(plistFile);
-    if (!d) return false;
-    config_ = d->config;
-    texture_ = particleTexture(plistFile, d->textureFile, d->imageBytes);
+    return d && init(d->config, particleTexture(plistFile, d->textureFile, d->imageBytes));
+}
+
+bool ParticleSystem::init(const Config& config, Texture* texture) {
+    if (!Node::init()) return false;
+    config_ = config;
+    texture_ = texture;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     particles_.reserve(size_t(config_.maxParticles));
     vertices_.reserve(size_t(config_.maxParticles) * 4);

@@ -18,6 +18,11 @@ class ParticleSystem : public Node {
   public:
     static ParticleSystem* create(const std::string& plistFile);
     bool init(const std::string& plistFile);
+    struct Config;
+    // A system from a description already read (parseConfig); `texture` may be null
+    // (plain squares).
+    static ParticleSystem* createWithConfig(const Config& config, Texture* texture = nullptr);
+    bool init(const Config& config, Texture* texture);
 
     bool isActive() const { return active_; }  // still emitting
     size_t getParticleCount() const { return particles_.size(); }
