@@ -19,8 +19,16 @@ bool isHeadless();
 void setDesignSize(Size design);
 
 // Draws one frame to the window: clears, calls draw with the frame's context, presents.
-// Returns the number of draw calls.
+// Returns the number of draw calls. Keeping frames, only what changed since the last
+// frame is drawn (and copied to the window); 0 when nothing changed and nothing was shown.
 int drawFrame(const std::function<void(RenderContext&)>& draw);
+// Keep the last frame and draw only what changed (true), or draw every frame whole.
+void setKeepFrames(bool keep);
+bool keepsFrames();
+// The window lost what it showed (uncovered, resized): the next frame is drawn whole.
+void frameLost();
+// Frames shown on the window since it opened.
+uint64_t presentedFrames();
 
 // Draws into an off-screen picture of design size and reads it back, RGBA rows from
 // the top.

@@ -28,11 +28,6 @@ class RippleEffect : public VisitEffect {
     void setProgress(float t) { t_ = t; }
 
     void visit(Node& node, RenderContext& ctx, const Transform& parentWorld) override {
-        ctx.beginOffscreen();
-        node.visitSubtree(ctx, parentWorld);
-        Texture* picture = ctx.endOffscreen();
-        if (!picture) return;
-
         const Size win = Stage::instance().getWinSize();
         const Size cs = node.getContentSize();
         const Transform world = parentWorld * node.nodeToParentTransform();
@@ -45,6 +40,25 @@ class RippleEffect : public VisitEffect {
         const float x1 = std::min(win.width, box.maxX() + mx);
         const float y1 = std::min(win.height, box.maxY() + my);
         if (x1 <= x0 || y1 <= y0) return;
+
+        // Only the grid's rectangle of the picture is drawn again: the context may make
+        // the picture that small.
+        const OffscreenArea area = ctx.beginOffscreen(Rect(x0, y0, x1 - x0, y1 - y0));
+        node.visitSubtree(ctx, parentWorld);
+        Texture* picture = ctx.endOffscreen();
+        if (!picture) return;
+        const bool whole = area.x == 0 && area.top == 0 && area.width == int(win.width) &&
+                           area.height == int(win.height);
+        // Texture coordinates in the smaller picture: the whole-area texel less the
+        // picture's corner, over a power-of-two size, so the very texels are sampled.
+        auto inArea = [&](float u, float v, float& au, float& av) {
+            if (whole) {
+                au = u, av = v;
+                return;
+            }
+            au = (u * win.width - float(area.x)) / float(area.width);
+            av = (v * win.height - float(area.top)) / float(area.height);
+        };
 
         const float phase = t_ * kTwoPi * float(waves_);
         vertices_.clear();
@@ -61,8 +75,9 @@ class RippleEffect : public VisitEffect {
                     p.y += std::sin(phase + float(i - j) * 0.6f + 1.0f) * amplitude_;
                 }
                 // The picture is sampled where the vertex sits at rest.
-                vertices_.push_back(
-                    {p, Color4{255, 255, 255, 255}, gx / win.width, 1.0f - gy / win.height});
+                float u = 0, v = 0;
+                inArea(gx / win.width, 1.0f - gy / win.height, u, v);
+                vertices_.push_back({p, Color4{255, 255, 255, 255}, u, v});
             }
         }
         const int stride = cols_ + 1;

@@ -254,6 +254,15 @@ bool Stage::isRenderEnabled() const {
 int Stage::getLastDrawCalls() const {
     return state().lastDrawCalls;
 }
+void Stage::setDrawCaching(bool enabled) {
+    display::setKeepFrames(enabled);
+}
+bool Stage::isDrawCaching() const {
+    return display::keepsFrames();
+}
+uint64_t Stage::getPresentedFrames() const {
+    return display::presentedFrames();
+}
 
 bool Stage::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     return display::drawAndRead(renderScene, rgba, width, height);

@@ -127,6 +127,8 @@ TEST_F(RenderTest, TrimmedFrameSitsAtItsOffsetAndTextureRectShowsPart) {
 }
 
 TEST_F(RenderTest, QuadsOfOneTextureAndBlendAreOneDrawCall) {
+    // Every frame drawn whole: the batches, not what changed, decide the calls.
+    Stage::instance().setDrawCaching(false);
     for (int i = 0; i < 300; ++i) {
         Sprite* s = Sprite::createWithSpriteFrameName(i % 2 ? "f2_plain.png" : "f3_turned.png");
         s->setPosition(float(i % 30) * 26 + 13, float(i / 30) * 46 + 20);

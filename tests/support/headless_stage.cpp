@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 
 #include "stage/files.h"
@@ -57,6 +58,28 @@ Frame readFrame() {
     Frame f;
     EXPECT_TRUE(stage::Stage::instance().readFrame(f.rgba, f.width, f.height));
     return f;
+}
+
+long keptFrameDifference(std::string* where) {
+    stage::Stage& st = stage::Stage::instance();
+    const bool caching = st.isDrawCaching();
+    st.setDrawCaching(true);
+    Frame kept, whole;
+    const bool keptRead = st.readFrame(kept.rgba, kept.width, kept.height);
+    st.setDrawCaching(false);
+    const bool wholeRead = st.readFrame(whole.rgba, whole.width, whole.height);
+    st.setDrawCaching(caching);
+    if (!keptRead || !wholeRead || kept.rgba.size() != whole.rgba.size()) return -1;
+    long differing = 0;
+    for (size_t i = 0; i + 4 <= kept.rgba.size(); i += 4) {
+        if (std::memcmp(kept.rgba.data() + i, whole.rgba.data() + i, 4) == 0) continue;
+        if (differing++ == 0 && where) {
+            const size_t pixel = i / 4;
+            *where = "x " + std::to_string(pixel % size_t(kept.width)) + " row " +
+                     std::to_string(pixel / size_t(kept.width));
+        }
+    }
+    return differing;
 }
 
 std::string makeTempDir(const std::string& tag) {

@@ -40,6 +40,11 @@ struct Frame {
 };
 Frame readFrame();
 
+// Reads the frame as the kept picture shows it (drawn where it changed since the last
+// such read) and as drawn whole; returns how many pixels differ (-1: a frame could not
+// be read) and says in `where` at which the first one is.
+long keptFrameDifference(std::string* where = nullptr);
+
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDir(const std::string& tag);
 

@@ -11,6 +11,12 @@ namespace stage {
 
 class Texture;
 
+// The part of the design area an off-screen picture covers: whole points from the
+// design area's top-left corner (one texel per point), the picture's size in texels.
+struct OffscreenArea {
+    int x = 0, top = 0, width = 0, height = 0;
+};
+
 struct Vertex {
     Vec2 pos;            // world design points
     Color4 color;        // multiplied with the texture
@@ -52,6 +58,10 @@ class RenderContext {
     // (800 × 480 texels for 800 × 480 points); endOffscreen returns it (auto-released).
     virtual void beginOffscreen() = 0;
     virtual Texture* endOffscreen() = 0;
+    // The same for a picture only `area` (world points) of which is drawn again: a
+    // context may then make a smaller picture, covering at least `area`. Returns where
+    // the picture lies; the default draws the whole design area.
+    virtual OffscreenArea beginOffscreen(const Rect& area);
 
     // Draw calls issued so far in this frame.
     virtual int drawCalls() const = 0;

@@ -26,6 +26,10 @@ struct StageConfig {
     int windowWidth = 800;  // window size in pixels (ignored headless: 800 × 480)
     int windowHeight = 480;
     std::string title = "stage";
+    // Keep the last frame and draw again only the areas whose drawing changed (nothing
+    // at all when nothing did); false draws every frame whole, as does the environment
+    // variable SHARP_EYES_DRAW_ALL=1. Both give the same pixels.
+    bool drawCaching = true;
 };
 
 class Stage {
@@ -60,6 +64,12 @@ class Stage {
     void setRenderEnabled(bool enabled);
     bool isRenderEnabled() const;
     int getLastDrawCalls() const;
+    // Switches drawing only what changed on or off while the stage is open (benches and
+    // tests compare both ways in one run); see StageConfig::drawCaching.
+    void setDrawCaching(bool enabled);
+    bool isDrawCaching() const;
+    // Frames shown on the window since the stage opened (an unchanged frame is not).
+    uint64_t getPresentedFrames() const;
     // Saves the last rendered frame as an 800 × 480 PNG.
     bool saveFrame(const std::string& pngPath);
     // The same frame as RGBA bytes, rows from the top (width × height × 4).

@@ -35,6 +35,9 @@ class Texture : public Ref {
     // render targets and for pictures that cannot be see-through (JPEGs): a sprite counts
     // an empty mask as solid throughout.
     const AlphaMask& alphaMask() const { return alphaMask_; }
+    // Unique for the process's life: the pixels of one texture never change, so a frame
+    // that draws the same ids with the same vertices looks the same.
+    uint64_t id() const { return id_; }
 
     // Used by the render context for off-screen targets.
     static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
@@ -46,6 +49,7 @@ class Texture : public Ref {
 
     NativeTexture* native_ = nullptr;
     int width_ = 0, height_ = 0;
+    uint64_t id_ = 0;
     std::string name_;
     AlphaMask alphaMask_;
 };

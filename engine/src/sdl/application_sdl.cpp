@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "display.h"
 #include "frame_clock.h"
 #include "stage/application.h"
 #include "stage/message_box.h"
@@ -95,6 +96,12 @@ bool pollEvents(ApplicationDelegate& delegate, PointerState& pointer) {
                     Application::enterBackground(delegate);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                     Application::enterForeground(delegate);
+                // What the window showed may be gone: the next frame is drawn and shown
+                // whole even if nothing in it changed.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    display::frameLost();
                 break;
             default:
                 break;

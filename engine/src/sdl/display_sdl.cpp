@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "display.h"
+#include "sdl/kept_frame_sdl.h"
 #include "sdl/render_context_sdl.h"
 #include "sdl/sdl_display.h"
 
@@ -21,6 +22,9 @@ struct DisplayState {
     bool headless = false;
     Size design{800, 480};
     SdlRenderContext context;
+    bool keepFrames = true;  // draw only what changed (see StageConfig::drawCaching)
+    KeptFrame windowFrame, readFrame;
+    uint64_t presented = 0;
 };
 DisplayState& state() {
     static DisplayState s;
@@ -74,6 +78,9 @@ bool open(const StageConfig& config, Size design) {
     if (s.renderer) return true;
     s.headless = config.headless;
     s.design = design;
+    const char* drawAll = SDL_getenv("SHARP_EYES_DRAW_ALL");
+    s.keepFrames = config.drawCaching && !(drawAll && *drawAll && *drawAll != '0');
+    s.presented = 0;
     if (config.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -120,6 +127,8 @@ bool open(const StageConfig& config, Size design) {
 
 void close() {
     auto& s = state();
+    s.windowFrame.reset();
+    s.readFrame.reset();
     if (s.readTarget) SDL_DestroyTexture(s.readTarget);
     s.readTarget = nullptr;
     for (SDL_Texture* t : s.targetPool) SDL_DestroyTexture(t);
@@ -142,19 +151,52 @@ void setDesignSize(Size design) {
     state().design = design;
 }
 
+void setKeepFrames(bool keep) {
+    auto& s = state();
+    // The kept pictures stay as they are: each still matches the drawing it was last
+    // brought up to, so switching back on draws only what changed since then.
+    s.keepFrames = keep;
+}
+
+bool keepsFrames() {
+    return state().keepFrames;
+}
+
+void frameLost() {
+    state().windowFrame.reset();
+}
+
+uint64_t presentedFrames() {
+    return state().presented;
+}
+
 int drawFrame(const std::function<void(RenderContext&)>& draw) {
     auto& s = state();
     if (!s.renderer) return 0;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    if (s.keepFrames) {
+        // The window shows the kept picture; nothing changed, nothing is drawn or shown
+        // again (the window keeps showing the last frame).
+        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context)) return 0;
+        const int calls = s.context.drawCalls();
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_RenderSetClipRect(s.renderer, nullptr);
+        SDL_RenderCopy(s.renderer, s.windowFrame.picture(), nullptr, nullptr);
+        SDL_RenderPresent(s.renderer);
+        ++s.presented;
+        return calls + 1;
+    }
+    s.context.setSmallOffscreen(false);
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s.renderer, &w, &h);
     s.context.begin(s.renderer, w, h, s.design);
     draw(s.context);
     s.context.finish();
     SDL_RenderPresent(s.renderer);
+    ++s.presented;
     return s.context.drawCalls();
 }
 
@@ -164,6 +206,20 @@ bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<ui
     if (!s.renderer) return false;
     width = int(s.design.width);
     height = int(s.design.height);
+    if (s.keepFrames) {
+        // The frame as the kept picture shows it: drawn where it changed since the last
+        // read, read back whole.
+        s.readFrame.update(s.renderer, width, height, s.design, draw, s.context);
+        if (!s.readFrame.picture()) return false;
+        SDL_SetRenderTarget(s.renderer, s.readFrame.picture());
+        rgba.assign(size_t(width) * height * 4, 0);
+        const bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                             rgba.data(), width * 4) == 0;
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        if (!ok) std::fprintf(stderr, "stage: cannot read the frame: %s\n", SDL_GetError());
+        return ok;
+    }
+    s.context.setSmallOffscreen(false);
     if (!s.readTarget)
         s.readTarget = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32,
                                          SDL_TEXTUREACCESS_TARGET, width, height);

@@ -26,11 +26,29 @@ void applyBlend(SDL_Renderer* r, SDL_Texture* t, BlendFunc b) {
 
 }  // namespace
 
+OffscreenArea smallOffscreenArea(const Rect& world, Size design) {
+    constexpr int kMargin = 2;
+    const int x0 = std::max(0, int(std::floor(world.minX())) - kMargin);
+    const int top = std::max(0, int(std::floor(design.height - world.maxY())) - kMargin);
+    const int x1 = std::min(int(design.width), int(std::ceil(world.maxX())) + kMargin);
+    const int bottom =
+        std::min(int(design.height), int(std::ceil(design.height - world.minY())) + kMargin);
+    auto powerOfTwo = [](int n) {
+        int p = 1;
+        while (p < n) p *= 2;
+        return p;
+    };
+    return OffscreenArea{x0, top, powerOfTwo(std::max(1, x1 - x0)),
+                         powerOfTwo(std::max(1, bottom - top))};
+}
+
 void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
     renderer_ = renderer;
     design_ = design;
     targets_.clear();
     targets_.push_back({SDL_GetRenderTarget(renderer), targetW, targetH, {}});
+    targets_.back().scaleX = float(targetW) / design.width;
+    targets_.back().scaleY = float(targetH) / design.height;
     frameTarget_ = targets_.back().texture;
     vertices_.clear();
     indices_.clear();
@@ -93,13 +111,16 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
     if (!vertices_.empty() && (texture != batchTexture_.get() || !(blend == batchBlend_))) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    const float sx = float(target().width) / design_.width;
-    const float sy = float(target().height) / design_.height;
+    const Target& to = target();
+    const float sx = to.scaleX, sy = to.scaleY;
+    const float ox = float(to.originX), oy = float(to.originY);
     const int base = int(vertices_.size());
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         SDL_Vertex out;
-        out.position = SDL_FPoint{v.pos.x * sx, (design_.height - v.pos.y) * sy};
+        // Moving by whole pixels is exact in floating point: a smaller off-screen picture
+        // gets the very pixels the whole-area one would.
+        out.position = SDL_FPoint{v.pos.x * sx - ox, (design_.height - v.pos.y) * sy - oy};
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord = SDL_FPoint{v.u, v.v};
         vertices_.push_back(out);
@@ -170,11 +191,19 @@ void SdlRenderContext::applyClip() {
 void SdlRenderContext::pushClip(const Rect& world) {
     if (!renderer_) return;
     flush();
-    const float sx = float(target().width) / design_.width;
-    const float sy = float(target().height) / design_.height;
-    int x0 = int(world.minX() * sx + 0.5f), x1 = int(world.maxX() * sx + 0.5f);
-    int y0 = int((design_.height - world.maxY()) * sy + 0.5f);
-    int y1 = int((design_.height - world.minY()) * sy + 0.5f);
+    const Target& to = target();
+    const float sx = to.scaleX, sy = to.scaleY;
+    int x0 = int(world.minX() * sx + 0.5f) - to.originX;
+    int x1 = int(world.maxX() * sx + 0.5f) - to.originX;
+    int y0 = int((design_.height - world.maxY()) * sy + 0.5f) - to.originY;
+    int y1 = int((design_.height - world.minY()) * sy + 0.5f) - to.originY;
+    pushPixelClip(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlRenderContext::pushPixelClip(const SDL_Rect& pixels) {
+    if (!renderer_) return;
+    flush();
+    int x0 = pixels.x, y0 = pixels.y, x1 = pixels.x + pixels.w, y1 = pixels.y + pixels.h;
     auto& clips = target().clips;
     if (!clips.empty()) {
         const SDL_Rect& c = clips.back();
@@ -198,12 +227,30 @@ void SdlRenderContext::popClip() {
 }
 
 void SdlRenderContext::beginOffscreen() {
-    if (!renderer_) return;
-    flush();
     const int w = int(design_.width), h = int(design_.height);
-    SDL_Texture* t = sdl::takeTarget(w, h);
+    pushTarget(sdl::takeTarget(w, h), w, h, OffscreenArea{0, 0, w, h});
+}
+
+OffscreenArea SdlRenderContext::beginOffscreen(const Rect& area) {
+    if (!smallOffscreen_) {
+        beginOffscreen();
+        return OffscreenArea{0, 0, int(design_.width), int(design_.height)};
+    }
+    const OffscreenArea a = smallOffscreenArea(area, design_);
+    pushTarget(sdl::takeTarget(a.width, a.height), a.width, a.height, a);
+    return a;
+}
+
+void SdlRenderContext::pushTarget(SDL_Texture* t, int w, int h, const OffscreenArea& area) {
+    if (!renderer_) {
+        if (t) sdl::returnTarget(t);
+        return;
+    }
+    flush();
     if (!t) std::fprintf(stderr, "stage: no off-screen target: %s\n", SDL_GetError());
     targets_.push_back({t, w, h, {}});
+    targets_.back().originX = area.x;
+    targets_.back().originY = area.top;
     SDL_SetRenderTarget(renderer_, t ? t : frameTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -10,6 +10,11 @@
 
 namespace stage {
 
+// The off-screen picture for `world` (design points): the area's whole points with a
+// margin of two for filtering, each side rounded up to a power of two so that texture
+// coordinates moved to the smaller picture stay exact in floating point.
+OffscreenArea smallOffscreenArea(const Rect& world, Size design);
+
 class SdlRenderContext : public RenderContext {
   public:
     // Starts a frame on the renderer's current target of targetW × targetH pixels that
@@ -23,7 +28,13 @@ class SdlRenderContext : public RenderContext {
     void pushClip(const Rect& world) override;
     void popClip() override;
     void beginOffscreen() override;
+    OffscreenArea beginOffscreen(const Rect& area) override;
     Texture* endOffscreen() override;
+    // Whether beginOffscreen(area) makes a picture of only the area (else the whole
+    // design area, as beginOffscreen() does).
+    void setSmallOffscreen(bool small) { smallOffscreen_ = small; }
+    // Clips later drawing on the current target to a rectangle of its pixels.
+    void pushPixelClip(const SDL_Rect& pixels);
     int drawCalls() const override { return drawCalls_; }
 
   private:
@@ -31,7 +42,10 @@ class SdlRenderContext : public RenderContext {
         SDL_Texture* texture;  // null: the frame's own target
         int width, height;
         std::vector<SDL_Rect> clips;
+        float scaleX = 1, scaleY = 1;  // pixels per design point
+        int originX = 0, originY = 0;  // design-area pixel at the target's top-left
     };
+    void pushTarget(SDL_Texture* texture, int width, int height, const OffscreenArea& area);
     void appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, BlendFunc blend);
     void flush();
@@ -49,6 +63,7 @@ class SdlRenderContext : public RenderContext {
     RefPtr<Texture> batchTexture_;
     BlendFunc batchBlend_;
     int drawCalls_ = 0;
+    bool smallOffscreen_ = false;
 };
 
 }  // namespace stage

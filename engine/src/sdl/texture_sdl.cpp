@@ -129,7 +129,9 @@ void Texture::keepAlphaMask() {
 }
 
 Texture* Texture::adopt(NativeTexture* native, int width, int height, const std::string& name) {
+    static uint64_t lastId = 0;
     auto* t = new Texture();
+    t->id_ = ++lastId;
     t->native_ = native;
     t->width_ = width;
     t->height_ = height;

@@ -1,0 +1,89 @@
+#pragma once
+// A frame's drawing kept as a list instead of drawn at once. Two frames' lists show
+// where the picture changed: a pixel that every unchanged draw touches in the same
+// order, and no changed one, looks the same in both frames. The list is then drawn
+// again only where it changed, into a picture kept from the frame before.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "sdl/render_context_sdl.h"
+#include "stage/render.h"
+
+namespace stage {
+
+// A rectangle of target pixels, [x0, x1) × [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool overlaps(const PixelBox& o) const {
+        return !empty() && !o.empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    PixelBox unite(const PixelBox& o) const;
+    PixelBox intersect(const PixelBox& o) const;
+    long area() const { return empty() ? 0 : long(x1 - x0) * long(y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+    SDL_Rect rect() const { return SDL_Rect{x0, y0, x1 - x0, y1 - y0}; }
+};
+
+class FrameRecording : public RenderContext {
+  public:
+    // Starts an empty list for a target of width × height pixels showing `design`.
+    // `softwareClips`: the renderer draws some pictures differently under a clip (the
+    // software renderer's stretched copies), so those are never drawn in part.
+    void start(int width, int height, Size design, bool softwareClips);
+    bool isStarted() const { return width_ > 0; }
+    void clear();
+
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendFunc blend) override;
+    void pushClip(const Rect& world) override;
+    void popClip() override;
+    void beginOffscreen() override;
+    OffscreenArea beginOffscreen(const Rect& area) override;
+    Texture* endOffscreen() override;
+    int drawCalls() const override { return 0; }
+
+    // The pixels where this frame may differ from `before` (a list made for the same
+    // target), as a few rectangles; everything when `before` is of another target.
+    std::vector<PixelBox> changesSince(const FrameRecording& before) const;
+    // Sends the drawing that reaches `box` to ctx (set up for the same target). Off-screen
+    // pictures are drawn whole.
+    void replay(SdlRenderContext& ctx, const PixelBox& box) const;
+
+  private:
+    enum class Kind : uint8_t { Draw, PushClip, PopClip, BeginOffscreen, EndOffscreen };
+    struct Op {
+        Kind kind = Kind::Draw;
+        int depth = 0;               // off-screen nesting: 0 draws on the target itself
+        Texture* texture = nullptr;  // valid only in the frame that recorded it
+        uint64_t textureId = 0;
+        bool textureReady = false;  // the texture has GPU pixels (it draws at all)
+        int picture = -1;           // Draw: shows the off-screen picture of this number
+        bool wholeArea = false;     // BeginOffscreen: the whole design area
+        BlendFunc blend;
+        Rect area;  // PushClip: the world rectangle; BeginOffscreen: the area
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        PixelBox clip;               // Draw at depth 0: the clip it is drawn under
+        PixelBox box;                // Draw at depth 0: the pixels it may touch
+        bool clipSensitive = false;  // must be drawn whole (see start())
+        uint64_t hash = 0;
+    };
+    bool sameDraw(const Op& a, const FrameRecording& other, const Op& b) const;
+    PixelBox pixelClip(const Rect& world) const;
+    PixelBox whole() const { return PixelBox{0, 0, width_, height_}; }
+
+    int width_ = 0, height_ = 0;
+    Size design_;
+    bool softwareClips_ = false;
+    std::vector<Op> ops_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<PixelBox> clips_;  // the clip stack on the target (depth 0)
+    int depth_ = 0;
+    std::vector<int> openPictures_;                   // ops_ index of each open BeginOffscreen
+    std::vector<std::pair<Texture*, int>> pictures_;  // stand-in texture → picture number
+};
+
+}  // namespace stage

@@ -1,0 +1,69 @@
+#include "sdl/kept_frame_sdl.h"
+
+#include <cstdio>
+
+#include "sdl/sdl_display.h"
+
+namespace stage {
+
+KeptFrame::~KeptFrame() {
+    // The renderer (and its textures) may be gone already at exit: leave the picture.
+    picture_ = nullptr;
+}
+
+void KeptFrame::reset() {
+    if (picture_ && generation_ == sdl::rendererGeneration() && sdl::renderer())
+        SDL_DestroyTexture(picture_);
+    picture_ = nullptr;
+    width_ = height_ = 0;
+    frames_[0].clear();
+    frames_[1].clear();
+}
+
+bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size design,
+                       const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx) {
+    if (picture_ &&
+        (width != width_ || height != height_ || generation_ != sdl::rendererGeneration()))
+        reset();
+    if (!picture_) {
+        picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+        if (!picture_) {
+            std::fprintf(stderr, "stage: no picture to keep the frame in: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+        width_ = width;
+        height_ = height;
+        generation_ = sdl::rendererGeneration();
+        frames_[last_].clear();  // nothing drawn in the new picture yet
+    }
+    FrameRecording& now = frames_[1 - last_];
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    now.start(width, height, design, software);
+    draw(now);
+    const std::vector<PixelBox> changed = now.changesSince(frames_[last_]);
+    if (changed.empty()) return false;
+
+    SDL_SetRenderTarget(renderer, picture_);
+    ctx.begin(renderer, width, height, design);
+    ctx.setSmallOffscreen(true);
+    for (const PixelBox& box : changed) {
+        const SDL_Rect r = box.rect();
+        const bool all = box.x0 <= 0 && box.y0 <= 0 && box.x1 >= width && box.y1 >= height;
+        if (!all) ctx.pushPixelClip(r);
+        // The frame's background, as a whole frame is cleared.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &r);
+        now.replay(ctx, box);
+        if (!all) ctx.popClip();
+    }
+    ctx.finish();
+    last_ = 1 - last_;
+    return true;
+}
+
+}  // namespace stage

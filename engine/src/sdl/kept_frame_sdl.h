@@ -1,0 +1,34 @@
+#pragma once
+// The last frame kept as a picture: a new frame is drawn into it only where its drawing
+// changed, and not at all when nothing did.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "sdl/frame_recording_sdl.h"
+#include "sdl/render_context_sdl.h"
+
+namespace stage {
+
+class KeptFrame {
+  public:
+    ~KeptFrame();
+    // Brings the kept picture (width × height pixels showing `design`) up to the frame
+    // `draw` makes. Returns false when nothing changed (and nothing was drawn).
+    bool update(SDL_Renderer* renderer, int width, int height, Size design,
+                const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx);
+    SDL_Texture* picture() const { return picture_; }
+    // Forgets the picture: the next update draws everything (before the renderer goes,
+    // when the window was uncovered, when the way of drawing changes).
+    void reset();
+
+  private:
+    SDL_Texture* picture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    uint64_t generation_ = 0;
+    FrameRecording frames_[2];
+    int last_ = 0;  // frames_[last_] is what the picture shows
+};
+
+}  // namespace stage

@@ -1,0 +1,201 @@
+// Drawing only what changed: the kept frame, brought up to date where its drawing changed,
+// shows the very pixels of a frame drawn whole, whatever changed; a still frame is not
+// drawn or shown again.
+#include <cmath>
+#include <functional>
+
+#include "test_widget_env.h"
+
+using namespace stage;
+
+namespace {
+
+// A picture whose alpha runs from clear on the left to opaque on the right, its colour
+// changing from top to bottom: every blend shows in it.
+Texture* rampTexture() {
+    constexpr int w = 48, h = 32;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px.data() + (size_t(y) * w + x) * 4;
+            p[0] = uint8_t(255 - y * 7);
+            p[1] = uint8_t(x * 5);
+            p[2] = uint8_t(60 + y * 5);
+            p[3] = uint8_t(x * 255 / (w - 1));
+        }
+    }
+    return Texture::createFromRGBA(px.data(), w, h, "ramp");
+}
+
+class KeptFrameTest : public widget_test::StageTest {
+  protected:
+    void SetUp() override {
+        widget_test::StageTest::SetUp();
+        ASSERT_TRUE(Stage::instance().isDrawCaching());
+        ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(
+            test_support::testDataPath("sheet_format3.plist")));
+        layer->addChild(ColorLayer::create(Color4{30, 60, 90, 255}), -10);
+        ramp = rampTexture();
+    }
+
+    std::vector<uint8_t> read() {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Stage::instance().readFrame(rgba, w, h));
+        return rgba;
+    }
+
+    // The kept frame against the same frame drawn whole; returns the whole frame.
+    std::vector<uint8_t> expectSameAsDrawnWhole(const std::string& what) {
+        std::string where;
+        EXPECT_EQ(test_support::keptFrameDifference(&where), 0) << what << ": first at " << where;
+        Stage::instance().setDrawCaching(false);
+        const std::vector<uint8_t> whole = read();
+        Stage::instance().setDrawCaching(true);
+        return whole;
+    }
+
+    Sprite* rampSprite(Vec2 at, float degrees, BlendFunc blend = BlendFunc::alpha()) {
+        Sprite* s = Sprite::createWithTexture(ramp.get());
+        s->setPosition(at);
+        s->setRotation(degrees);
+        s->setScale(2.5f);
+        s->setBlendFunc(blend);
+        return s;
+    }
+
+    RefPtr<Texture> ramp;
+};
+
+// Semi-transparent, additive and turned children over each other and over a picture, in
+// a layer that may move itself.
+struct Crowd {
+    Node* group;
+    Sprite* under;    // opaque sheet frame, turned in the sheet
+    Sprite* faded;    // semi-transparent ramp, turned
+    Sprite* glowing;  // additive, over the others
+    Sprite* upright;  // upright, half transparent
+};
+
+TEST_F(KeptFrameTest, EveryKindOfChangeShowsThePixelsOfAWholeFrame) {
+    using Change = std::function<void(Crowd&)>;
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"moved", [](Crowd& c) { c.faded->setPosition(c.faded->getPosition() + Vec2(7.5f, -3)); }},
+        {"turned", [](Crowd& c) { c.faded->setRotation(41); }},
+        {"scaled", [](Crowd& c) { c.glowing->setScaleX(1.7f); }},
+        {"faded", [](Crowd& c) { c.upright->setOpacity(90); }},
+        {"recoloured",
+         [](Crowd& c) {
+             c.under->setColor(Color3{255, 120, 40});
+         }},
+        {"hidden", [](Crowd& c) { c.glowing->setVisible(false); }},
+        {"re-framed", [](Crowd& c) { c.under->setSpriteFrame("f3_plain.png"); }},
+        {"mirrored", [](Crowd& c) { c.faded->setFlipX(true); }},
+        {"texture rectangle", [](Crowd& c) { c.upright->setTextureRect(Rect(8, 4, 30, 20)); }},
+        {"blend", [](Crowd& c) { c.upright->setBlendFunc(BlendFunc::additive()); }},
+        {"anchor", [](Crowd& c) { c.glowing->setAnchorPoint(Vec2(0, 1)); }},
+        {"reordered", [](Crowd& c) { c.group->reorderChild(c.under, 5); }},
+        {"removed", [](Crowd& c) { c.faded->removeFromParent(); }},
+        {"added",
+         [](Crowd& c) {
+             Sprite* more = Sprite::createWithSpriteFrameName("f3_turned.png");
+             more->setPosition(330, 250);
+             more->setScale(6);
+             more->setRotation(-12);
+             c.group->addChild(more, 1);
+         }},
+        {"layer moved by a fraction",
+         [](Crowd& c) { c.group->setPosition(c.group->getPosition() + Vec2(-13.25f, 2.5f)); }},
+        {"layer faded", [](Crowd& c) { c.group->setOpacity(140); }},
+        {"layer tinted",
+         [](Crowd& c) {
+             c.group->setColor(Color3{200, 255, 120});
+         }},
+        {"layer turned", [](Crowd& c) { c.group->setRotation(3); }},
+    };
+    for (const auto& [what, change] : changes) {
+        layer->removeChildByTag(1);
+        Crowd c{};
+        c.group = Node::create();
+        c.group->setPosition(20, 10);
+        layer->addChild(c.group, 0, 1);
+        c.under = Sprite::createWithSpriteFrameName("f3_turned.png");
+        c.under->setPosition(300, 240);
+        c.under->setScale(9);
+        c.under->setRotation(17);
+        c.group->addChild(c.under);
+        c.faded = rampSprite({330, 230}, -23);
+        c.group->addChild(c.faded, 1);
+        c.glowing = rampSprite({350, 260}, 65, BlendFunc::additive());
+        c.group->addChild(c.glowing, 2);
+        c.upright = rampSprite({280, 270}, 0);
+        c.upright->setOpacity(200);
+        c.group->addChild(c.upright, 3);
+        step();
+        const std::vector<uint8_t> before = expectSameAsDrawnWhole(what + ", before");
+        change(c);
+        step();
+        const std::vector<uint8_t> after = expectSameAsDrawnWhole(what);
+        EXPECT_NE(before, after) << what << " changed nothing on the screen";
+    }
+}
+
+TEST_F(KeptFrameTest, ClipsParticlesAndRipplesShowThePixelsOfAWholeFrame) {
+    // A clipped view that scrolls, particles that move every step and a rippling picture
+    // drawn off-screen, side by side.
+    Node* content = Node::create();
+    for (int i = 0; i < 6; ++i) content->addChild(rampSprite({40.0f + 50 * i, 60}, 13.0f * i));
+    ScrollView* view = ScrollView::create(Size(200, 120), content);
+    view->setPosition(20, 300);
+    layer->addChild(view);
+    ParticleSystem* sparks = ParticleSystem::create(widget_test::fixture("fountain.plist"));
+    ASSERT_NE(sparks, nullptr);
+    sparks->setPosition(600, 120);
+    layer->addChild(sparks);
+    Sprite* button = rampSprite({450, 330}, 0);
+    layer->addChild(button);
+    button->runAction(RepeatForever::create(Ripple::create(1.0f, 10, 8, 1, 3)));
+    for (int i = 0; i < 40; ++i) {
+        view->setContentOffset(Vec2(-1.5f * float(i), 0));
+        step();
+        if (i % 4 == 0) expectSameAsDrawnWhole("step " + std::to_string(i));
+    }
+}
+
+TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPart) {
+    // Ten pictures of their own, far apart: a frame drawn whole needs a call for each.
+    std::vector<Sprite*> tiles;
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = widget_test::solidSprite(30, 30, Color4{uint8_t(20 * i), 200, 90, 255});
+        s->setPosition(40.0f + 75 * i, 240);
+        layer->addChild(s);
+        tiles.push_back(s);
+    }
+    step();
+    const int wholeCalls = Stage::instance().getLastDrawCalls();
+    ASSERT_GE(wholeCalls, 11);
+    const uint64_t shown = Stage::instance().getPresentedFrames();
+    step(5);
+    EXPECT_EQ(Stage::instance().getPresentedFrames(), shown);
+    EXPECT_EQ(Stage::instance().getLastDrawCalls(), 0);
+
+    tiles[4]->setPositionY(250);
+    step();
+    EXPECT_EQ(Stage::instance().getPresentedFrames(), shown + 1);
+    // The background, the moved tile and the copy to the window.
+    EXPECT_GT(Stage::instance().getLastDrawCalls(), 0);
+    EXPECT_LE(Stage::instance().getLastDrawCalls(), 3);
+
+    // Drawing whole, every step is drawn and shown.
+    Stage::instance().setDrawCaching(false);
+    step(3);
+    EXPECT_EQ(Stage::instance().getPresentedFrames(), shown + 4);
+    EXPECT_EQ(Stage::instance().getLastDrawCalls(), wholeCalls - 1);  // no copy
+    Stage::instance().setDrawCaching(true);
+    // Back on, the kept frame catches up with what changed meanwhile.
+    tiles[0]->setVisible(false);
+    step();
+    expectSameAsDrawnWhole("after switching back");
+}
+
+}  // namespace
