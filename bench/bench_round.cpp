@@ -361,6 +361,21 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["item_draw_calls"] = figures["item_draw_calls"];
 }
 
+// The same steps with every frame drawn whole, as before frames were kept: the old path
+// against the new one in the same run.
+void BM_PlayFrameDrawnWhole(benchmark::State& state) {
+    if (!toPlay()) {
+        state.SkipWithError("the round did not reach its busiest frame");
+        return;
+    }
+    stage::Stage::instance().setRenderEnabled(true);
+    stage::Stage::instance().setDrawCaching(false);
+    PairedTimes t;
+    for (auto _ : state) stepAgainstBare(state, t, true);
+    stage::Stage::instance().setDrawCaching(true);
+    report(state, t, "whole");
+}
+
 // The same steps with the drawing left out: the game's and the engine's logic alone.
 void BM_PlayFrameLogicOnly(benchmark::State& state) {
     if (!toPlay()) {
@@ -410,6 +425,7 @@ BENCHMARK(BM_RoundBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_RoundBuildParts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_RoundReaders)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_PlayFrameDrawnWhole)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_PlayFrameLogicOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_BareSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_RoundRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -447,6 +463,14 @@ void printTable() {
         std::printf("  play / bare: %.2f×   goal (≤ %.1f×) met: %s\n",
                     meanMs["play"] / meanMs["play-bare"], kFrameGoalRatio,
                     meanMs["play"] / meanMs["play-bare"] <= kFrameGoalRatio ? "yes" : "NO");
+    }
+    if (has("whole")) {
+        line("play step drawing every frame whole", meanMs["whole"]);
+        std::printf("  draw calls per step: %.1f drawing what changed, %.1f whole\n",
+                    figures["play_draw_calls"], figures["whole_draw_calls"]);
+        if (has("play"))
+            std::printf("  drawing what changed / whole: %.2f×\n",
+                        meanMs["play"] / meanMs["whole"]);
     }
     if (has("logic")) {
         line("play step without drawing", meanMs["logic"]);

@@ -162,6 +162,27 @@ TEST_F(KeptFrameTest, ClipsParticlesAndRipplesShowThePixelsOfAWholeFrame) {
     }
 }
 
+TEST_F(KeptFrameTest, StillTextAndPicturesThatAChangeCutThroughShowThePixelsOfAWholeFrame) {
+    // Digits drawn larger than their glyphs and a picture at half a point: the software
+    // renderer copies them as rounded rectangles, which a changed area must not cut.
+    AtlasLabel* digits =
+        AtlasLabel::create("0123456789", widget_test::fixture("digits.png"), 12, 16, '0');
+    ASSERT_NE(digits, nullptr);
+    digits->setScale(2.3f);
+    digits->setPosition(150.5f, 200.25f);
+    layer->addChild(digits);
+    Sprite* still = rampSprite({420.5f, 300.5f}, 0);
+    still->setScale(1);
+    layer->addChild(still);
+    Sprite* mover = widget_test::solidSprite(9, 9, Color4{250, 250, 40, 200});
+    layer->addChild(mover, 1);
+    for (int i = 0; i < 30; ++i) {
+        mover->setPosition(160.0f + 11.5f * float(i), 210.0f + 3.0f * float(i));
+        step();
+        expectSameAsDrawnWhole("step " + std::to_string(i));
+    }
+}
+
 TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPart) {
     // Ten pictures of their own, far apart: a frame drawn whole needs a call for each.
     std::vector<Sprite*> tiles;

@@ -43,36 +43,55 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
            a.v == b.v;
 }
 
-// Merges boxes that overlap until none do; many scattered boxes become their union.
+// Boxes to draw again: overlapping ones are joined where their joint rectangle costs no
+// more than both (a box drawn twice where two overlap is right, only slower); more than a
+// dozen become fewer by joining the pairs that waste least; most of the target, all of it.
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, const PixelBox& whole) {
-    constexpr size_t kMostBoxes = 6;
-    constexpr size_t kMostToMerge = 64;  // more than this many become their union at once
-    constexpr double kWholeShare = 0.6;  // past this share of the target, draw it all
-    long sum = 0;
+    constexpr size_t kMostBoxes = 12;    // each is one more pass over the frame's draws
+    constexpr size_t kMostToPair = 48;   // past this many left, their union at once
+    constexpr double kWholeShare = 0.7;  // past this share of the target, draw it all
     PixelBox all;
-    for (const PixelBox& b : boxes) {
-        sum += b.area();
-        all = all.unite(b);
-    }
-    // Most of the screen changed (the picture scrolled): no need to look closer.
-    if (double(sum) > kWholeShare * double(whole.area())) return {whole};
-    if (boxes.size() > kMostToMerge) boxes.assign(1, all);
+    for (const PixelBox& b : boxes) all = all.unite(b);
+    auto waste = [](const PixelBox& a, const PixelBox& b) {
+        return a.unite(b).area() - a.area() - b.area() + a.intersect(b).area();
+    };
+    // Passes that each join into a box every later one worth joining, until one joins
+    // nothing.
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t i = 0; i < boxes.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                if (!boxes[i].overlaps(boxes[j])) continue;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size();) {
+                const bool join =
+                    boxes[i].overlaps(boxes[j]) &&
+                    boxes[i].unite(boxes[j]).area() <= boxes[i].area() + boxes[j].area();
+                if (!join) {
+                    ++j;
+                    continue;
+                }
                 boxes[i] = boxes[i].unite(boxes[j]);
-                boxes.erase(boxes.begin() + long(j));
+                boxes[j] = boxes.back();
+                boxes.pop_back();
                 merged = true;
-                break;
             }
         }
     }
+    if (boxes.size() > kMostToPair) boxes.assign(1, all);
+    while (boxes.size() > kMostBoxes) {
+        size_t bi = 0, bj = 1;
+        long least = -1;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const long w = waste(boxes[i], boxes[j]);
+                if (least < 0 || w < least) least = w, bi = i, bj = j;
+            }
+        }
+        boxes[bi] = boxes[bi].unite(boxes[bj]);
+        boxes[bj] = boxes.back();
+        boxes.pop_back();
+    }
     long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
-    if (boxes.size() > kMostBoxes) boxes.assign(1, all);
     if (double(area) > kWholeShare * double(whole.area())) boxes.assign(1, whole);
     return boxes;
 }
@@ -88,35 +107,66 @@ void FrameRecording::start(int width, int height, Size design, bool softwareClip
 }
 
 namespace {
-// An upright textured quad that is not a copy of whole texels to whole pixels: the
-// software renderer copies it as a rectangle rounded to pixels, and a clip through it
-// moves which texels land where.
-bool isRoundedRectangle(const Texture* texture, const Vertex* v, int vertexCount,
-                        const int* indices, int indexCount, float sx, float sy, float height) {
-    static constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    if (!texture || vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad))
-        return false;
-    const bool upright = v[0].pos.y == v[1].pos.y && v[0].pos.x == v[2].pos.x &&
-                         v[3].pos.x == v[1].pos.x && v[3].pos.y == v[2].pos.y;
-    if (!upright) return false;
-    const float x0 = v[0].pos.x * sx, x1 = v[1].pos.x * sx;
-    const float y0 = (height - v[0].pos.y) * sy, y1 = (height - v[2].pos.y) * sy;
-    auto whole = [](float f) { return std::floor(f) == f; };
-    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return true;
-    // Texels at the corners, as the renderer works them out: whole ones only (a picture
-    // from a sheet whose height is not a power of two may be a fraction off, and is then
-    // stretched by that fraction).
+// The software renderer copies two textured triangles that make an upright rectangle
+// as a rectangle rounded to pixels, unless it maps whole texels to whole pixels one to
+// one; a clip through such a copy moves which texels land where. Adds the pixels of each
+// pair of consecutive triangles of a draw that may be such a copy to `out`; false when
+// the draw's indices cannot be followed (then the whole draw counts).
+bool addRoundedRectangles(const Texture* texture, const Vertex* v, int vertexCount,
+                          const int* indices, int indexCount, float sx, float sy, float height,
+                          std::vector<PixelBox>& out) {
+    if (!texture) return true;
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-    float tu[4], tv[4];
-    for (int i = 0; i < 4; ++i) {
-        tu[i] = v[i].u * tw;
-        tv[i] = v[i].v * th;
-        if (!whole(tu[i]) || !whole(tv[i])) return true;
+    auto whole = [](float f) { return std::floor(f) == f; };
+    for (int k = 0; k + 6 <= indexCount; k += 6) {
+        float xs[2], ys[2];
+        int nx = 0, ny = 0;
+        bool upright = true;
+        for (int i = 0; i < 6 && upright; ++i) {
+            const int at = indices[k + i];
+            if (at < 0 || at >= vertexCount) return false;
+            const float x = v[at].pos.x * sx, y = (height - v[at].pos.y) * sy;
+            if (std::find(xs, xs + nx, x) == xs + nx) {
+                if (nx == 2)
+                    upright = false;
+                else
+                    xs[nx++] = x;
+            }
+            if (std::find(ys, ys + ny, y) == ys + ny) {
+                if (ny == 2)
+                    upright = false;
+                else
+                    ys[ny++] = y;
+            }
+        }
+        if (!upright || nx != 2 || ny != 2) continue;  // drawn as triangles
+        constexpr float kFar = 1e7f;
+        if (!(std::fabs(xs[0]) < kFar && std::fabs(xs[1]) < kFar && std::fabs(ys[0]) < kFar &&
+              std::fabs(ys[1]) < kFar))
+            return false;
+        // A rectangle: one to one between whole pixels and whole texels, or rounded.
+        bool rounded = !whole(xs[0]) || !whole(xs[1]) || !whole(ys[0]) || !whole(ys[1]);
+        for (int i = 0; i < 6 && !rounded; ++i) {
+            const Vertex& a = v[indices[k + i]];
+            const float u = a.u * tw, t = a.v * th;
+            if (!whole(u) || !whole(t)) rounded = true;
+            for (int j = 0; j < 6 && !rounded; ++j) {
+                const Vertex& b = v[indices[k + j]];
+                const float dx = std::fabs(b.pos.x - a.pos.x) * sx;
+                const float dy = std::fabs(b.pos.y - a.pos.y) * sy;
+                const float du = std::fabs(b.u * tw - u), dv = std::fabs(b.v * th - t);
+                // Along one side only one of x and y moves: its texels must match it.
+                if ((dy == 0 && dx > 0 && du + dv != dx) || (dx == 0 && dy > 0 && du + dv != dy))
+                    rounded = true;
+            }
+        }
+        if (rounded)
+            out.push_back(PixelBox{int(std::floor(std::min(xs[0], xs[1]))) - 1,
+                                   int(std::floor(std::min(ys[0], ys[1]))) - 1,
+                                   int(std::ceil(std::max(xs[0], xs[1]))) + 1,
+                                   int(std::ceil(std::max(ys[0], ys[1]))) + 1});
     }
-    // Texels spanned along each side (a quarter-turned frame swaps them).
-    const float alongX = std::fabs(tu[1] - tu[0]) + std::fabs(tv[1] - tv[0]);
-    const float alongY = std::fabs(tu[2] - tu[0]) + std::fabs(tv[2] - tv[0]);
-    return std::fabs(x1 - x0) != alongX || std::fabs(y1 - y0) != alongY;
+    return true;
 }
 }  // namespace
 
@@ -125,6 +175,7 @@ void FrameRecording::clear() {
     ops_.clear();
     vertices_.clear();
     indices_.clear();
+    rounded_.clear();
     clips_.clear();
     depth_ = 0;
     openPictures_.clear();
@@ -182,9 +233,13 @@ void FrameRecording::drawTriangles(Texture* texture, const Vertex* vertices, int
                                int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1}
                     : whole();
         op.box = touched.intersect(op.clip).intersect(whole());
-        op.clipSensitive =
-            softwareClips_ && isRoundedRectangle(texture, vertices, vertexCount, indices,
-                                                 indexCount, sx, sy, design_.height);
+        if (softwareClips_) {
+            op.firstRounded = rounded_.size();
+            if (!addRoundedRectangles(texture, vertices, vertexCount, indices, indexCount, sx, sy,
+                                      design_.height, rounded_))
+                rounded_.push_back(op.box);
+            op.roundedCount = rounded_.size() - op.firstRounded;
+        }
         Hasher h;
         h.value(op.textureId);
         h.value(op.textureReady);
@@ -249,7 +304,7 @@ OffscreenArea FrameRecording::beginOffscreen(const Rect& area) {
 
 Texture* FrameRecording::endOffscreen() {
     if (openPictures_.empty()) return nullptr;
-    const Op& begin = ops_[size_t(openPictures_.back())];
+    const Op begin = ops_[size_t(openPictures_.back())];  // a copy: ops_ grows below
     openPictures_.pop_back();
     --depth_;
     Op op;
@@ -332,11 +387,13 @@ std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before)
         grew = false;
         for (int i : now) {
             const Op& op = ops_[size_t(i)];
-            if (!op.clipSensitive) continue;
-            for (PixelBox& b : boxes) {
-                if (!op.box.overlaps(b) || op.box.unite(b) == b) continue;
-                b = b.unite(op.box);
-                grew = true;
+            for (size_t r = op.firstRounded; r < op.firstRounded + op.roundedCount; ++r) {
+                const PixelBox copy = rounded_[r].intersect(op.box);
+                for (PixelBox& b : boxes) {
+                    if (!copy.overlaps(b) || copy.unite(b) == b) continue;
+                    b = b.unite(copy);
+                    grew = true;
+                }
             }
         }
         if (grew) boxes = mergeBoxes(std::move(boxes), whole());

@@ -65,9 +65,10 @@ class FrameRecording : public RenderContext {
         BlendFunc blend;
         Rect area;  // PushClip: the world rectangle; BeginOffscreen: the area
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        PixelBox clip;               // Draw at depth 0: the clip it is drawn under
-        PixelBox box;                // Draw at depth 0: the pixels it may touch
-        bool clipSensitive = false;  // must be drawn whole (see start())
+        PixelBox clip;  // Draw at depth 0: the clip it is drawn under
+        PixelBox box;   // Draw at depth 0: the pixels it may touch
+        // Draw at depth 0: its rectangles that a clip must not cut (see start()).
+        size_t firstRounded = 0, roundedCount = 0;
         uint64_t hash = 0;
     };
     bool sameDraw(const Op& a, const FrameRecording& other, const Op& b) const;
@@ -80,6 +81,7 @@ class FrameRecording : public RenderContext {
     std::vector<Op> ops_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<PixelBox> rounded_;
     std::vector<PixelBox> clips_;  // the clip stack on the target (depth 0)
     int depth_ = 0;
     std::vector<int> openPictures_;                   // ops_ index of each open BeginOffscreen
