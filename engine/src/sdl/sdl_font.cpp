@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "stage/asset_error.h"
@@ -17,16 +16,13 @@ namespace stage::sdl {
 namespace {
 
 struct FontFiles {
-    // The fonts stay open for the whole run; they are closed when the program ends,
-    // before the bytes they read from go.
+    // The fonts stay open for the whole run; they are closed when the program ends.
     ~FontFiles() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
         fonts.clear();
         if (TTF_WasInit()) TTF_Quit();
     }
 
-    // The file bytes must outlive every TTF_Font opened from them.
-    std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> bytes;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> reported;
 };
@@ -45,17 +41,14 @@ TTF_Font* openFont(const std::string& file, int size) {
         std::fprintf(stderr, "label: cannot start SDL_ttf: %s\n", TTF_GetError());
         return nullptr;
     }
-    auto& data = f.bytes[file];
-    if (!data) {
-        data = std::make_unique<std::vector<uint8_t>>();
-        if (!Files::instance().readWhole(file, *data)) {
-            if (f.reported.insert(file).second) reportAssetError(file, "the font cannot be read");
-            f.bytes.erase(file);
-            return nullptr;
-        }
+    // Each size reads the file through its own stream, as glyphs are needed: the font
+    // file (a whole CJK face) is never held in memory.
+    SDL_RWops* rw = SDL_RWFromFile(Files::instance().fullPathForFilename(file).c_str(), "rb");
+    if (!rw) {
+        if (f.reported.insert(file).second) reportAssetError(file, "the font cannot be read");
+        return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
-    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+    TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, size, 0);
     if (!font) {
         if (f.reported.insert(file).second)
             reportAssetError(file, std::string("not a font that can be opened: ") + TTF_GetError());
