@@ -1,5 +1,7 @@
 #include "draw_order.h"
 
+#include <algorithm>
+
 namespace stage {
 
 void forEachInDrawOrder(Node* root, const std::function<void(Node*)>& fn) {
@@ -12,11 +14,15 @@ void forEachInDrawOrder(Node* root, const std::function<void(Node*)>& fn) {
     for (; i < children.size(); ++i) forEachInDrawOrder(children[i], fn);
 }
 
-DrawOrder computeDrawOrder(Node* root) {
-    DrawOrder order;
-    int next = 0;
-    forEachInDrawOrder(root, [&](Node* n) { order[n] = next++; });
-    return order;
+bool drawOrderKey(const Node* root, const Node* node, DrawOrderKey& key) {
+    key.clear();
+    key.emplace_back(-1, 0);
+    const Node* n = node;
+    for (; n->getParent(); n = n->getParent())
+        key.emplace_back(2 * int64_t(n->getZOrder()), n->getOrderOfArrival());
+    if (n != root) return false;
+    std::reverse(key.begin(), key.end());
+    return true;
 }
 
 }  // namespace stage

@@ -1,19 +1,23 @@
 #pragma once
-// Positions of nodes in the running scene's drawing order (higher = drawn later, on top).
+// Drawing order of a scene tree: a walk in that order, and a node's place in it.
+#include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "stage/node.h"
 
 namespace stage {
 
-using DrawOrder = std::unordered_map<const Node*, int>;
-
-// Numbers every node of the subtree in drawing order: children with z < 0, the node,
-// the other children.
-DrawOrder computeDrawOrder(Node* root);
-
 // Calls fn on every node of the subtree in drawing order.
 void forEachInDrawOrder(Node* root, const std::function<void(Node*)>& fn);
+
+// A node's place in drawing order without walking the tree: the path from the root, each
+// ancestor below it as (2·z, arrival), which is how siblings are sorted, then (-1, 0) for
+// the node itself, which puts it after its children with z < 0 and before the others.
+// Keys compare as drawing order does (a smaller key is drawn first).
+using DrawOrderKey = std::vector<std::pair<int64_t, uint64_t>>;
+// False when the node is not in root's subtree.
+bool drawOrderKey(const Node* root, const Node* node, DrawOrderKey& key);
 
 }  // namespace stage

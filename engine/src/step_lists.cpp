@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "draw_order.h"
 #include "node_runtime.h"
 
 namespace stage {
@@ -41,28 +42,12 @@ void NodeRuntimeAccess::unlist(std::vector<Node*>& list, Node& node, bool work) 
 
 namespace {
 
-// A node's place in drawing order as a path from the root: each ancestor below the root
-// as (2·z, arrival), which is how siblings are sorted, then (-1, 0) for the node itself,
-// which puts it after its children with z < 0 and before the others.
-using OrderKey = std::vector<std::pair<int64_t, uint64_t>>;
-
-bool orderKeyUnder(const Node* root, const Node* node, OrderKey& key) {
-    key.clear();
-    key.emplace_back(-1, 0);
-    const Node* n = node;
-    for (; n->getParent(); n = n->getParent())
-        key.emplace_back(2 * int64_t(n->getZOrder()), n->getOrderOfArrival());
-    if (n != root) return false;  // not in the running scene
-    std::reverse(key.begin(), key.end());
-    return true;
-}
-
 std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates) {
-    std::vector<std::pair<OrderKey, Node*>> keyed;
+    std::vector<std::pair<DrawOrderKey, Node*>> keyed;
     keyed.reserve(candidates.size());
-    OrderKey key;
+    DrawOrderKey key;
     for (Node* n : candidates)
-        if (orderKeyUnder(root, n, key)) keyed.emplace_back(key, n);
+        if (drawOrderKey(root, n, key)) keyed.emplace_back(key, n);
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& l, const auto& r) { return l.first < r.first; });
     std::vector<RefPtr<Node>> nodes;

@@ -112,20 +112,28 @@ void TouchDispatcher::touchBegan(Vec2 location) {
     s.claimers.clear();
 
     // Who is asked, in order: priority, then the node drawn on top, then registration.
-    const DrawOrder order = computeDrawOrder(Stage::instance().getRunningScene());
-    std::vector<std::pair<Entry, int>> asked;
+    // A delegate whose node is not in the running scene comes after those whose node is.
+    struct Asked {
+        Entry entry;
+        bool shown;
+        DrawOrderKey key;
+    };
+    const Node* root = Stage::instance().getRunningScene();
+    std::vector<Asked> asked;
     for (const Entry& e : s.entries) {
-        Node* node = e.delegate->touchOrderNode();
-        auto it = node ? order.find(node) : order.end();
-        asked.push_back({e, it == order.end() ? -1 : it->second});
+        Asked a{e, false, {}};
+        if (const Node* node = e.delegate->touchOrderNode(); node && root)
+            a.shown = drawOrderKey(root, node, a.key);
+        asked.push_back(std::move(a));
     }
-    std::stable_sort(asked.begin(), asked.end(), [](const auto& l, const auto& r) {
-        if (l.first.priority != r.first.priority) return l.first.priority < r.first.priority;
-        if (l.second != r.second) return l.second > r.second;
-        return l.first.registered < r.first.registered;
+    std::stable_sort(asked.begin(), asked.end(), [](const Asked& l, const Asked& r) {
+        if (l.entry.priority != r.entry.priority) return l.entry.priority < r.entry.priority;
+        if (l.shown != r.shown) return l.shown;
+        if (l.shown && l.key != r.key) return l.key > r.key;
+        return l.entry.registered < r.entry.registered;
     });
-    for (const auto& [entry, drawIndex] : asked) {
-        (void)drawIndex;
+    for (const Asked& a : asked) {
+        const Entry& entry = a.entry;
         if (!registered(entry.delegate)) continue;  // removed by an earlier delegate
         if (!entry.delegate->touchBegan(&s.touch)) continue;
         if (!registered(entry.delegate)) continue;  // removed itself while claiming

@@ -20,6 +20,10 @@ SDL_Surface* decode(const std::vector<uint8_t>& bytes) {
 
 SDL_Surface* toRGBA(SDL_Surface* loaded) {
     if (!loaded) return nullptr;
+    // A PNG with alpha decodes straight to our format: no copy needed.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(loaded) &&
+        !SDL_HasSurfaceRLE(loaded))
+        return loaded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return rgba;
