@@ -386,14 +386,17 @@ bool Node::isScheduled(const std::string& key) const {
 
 void NodeRuntimeAccess::runScheduledCalls(Node& node, float dt) {
     if (!node.runtime_ || node.runtime_->calls.empty()) return;
-    std::vector<Node::Runtime::ScheduledCall> snapshot = node.runtime_->calls;
-    for (auto& call : snapshot) {
+    // The functions as they stand now (their keys need no copy).
+    std::vector<std::shared_ptr<std::function<void(float)>>> snapshot;
+    snapshot.reserve(node.runtime_->calls.size());
+    for (const auto& call : node.runtime_->calls) snapshot.push_back(call.fn);
+    for (auto& fn : snapshot) {
         if (!node.isRunning() || !node.runtime_) return;
         // Still scheduled with this very function (not unscheduled or replaced meanwhile)?
         bool current = false;
         for (const auto& now : node.runtime_->calls)
-            if (now.fn == call.fn) current = true;
-        if (current) (*call.fn)(dt);
+            if (now.fn == fn) current = true;
+        if (current) (*fn)(dt);
     }
 }
 
