@@ -89,14 +89,30 @@ TEST_F(TouchTest, LowerPriorityNumberIsAskedFirst) {
 }
 
 TEST_F(TouchTest, AmongEqualPrioritiesTheNodeOnTopIsAskedFirst) {
-    add("low", 0, false, false, 1);
-    add("high", 0, false, false, 2);
+    // Registered first, without a node of its own: counts as drawn below every node.
+    struct Plain : TouchDelegate {
+        std::vector<std::string>* log;
+        bool touchBegan(Touch*) override {
+            log->push_back("began plain");
+            return false;
+        }
+    } plain;
+    plain.log = &log;
+    TouchDispatcher::instance().addTargetedDelegate(&plain, 0, false);
+    Recorder* low = add("low", 0, false, false, 1);
+    Recorder* high = add("high", 0, false, false, 2);
     Recorder* inner = Recorder::create(&log, "inside-low", false);
-    scene->getChildren()[0]->addChild(inner);  // drawn after "low" but below "high"
+    low->addChild(inner);  // drawn after "low" but below "high"
     TouchDispatcher::instance().addTargetedDelegate(inner, 0, false);
+    Recorder* under = Recorder::create(&log, "under-high", false);
+    high->addChild(under, -1);  // drawn before "high", after everything of "low"
+    TouchDispatcher::instance().addTargetedDelegate(under, 0, false);
     add("other-priority", 1, false, false, 9);
+    // Reordering puts "low" on top of its equals of the same z, drawn after "high".
+    scene->reorderChild(low, 2);
     press();
-    EXPECT_EQ(log, (Log{"began high", "began inside-low", "began low", "began other-priority"}));
+    EXPECT_EQ(log, (Log{"began inside-low", "began low", "began high", "began under-high",
+                        "began plain", "began other-priority"}));
 }
 
 TEST_F(TouchTest, OnlyClaimersHearTheRestAndSwallowingHidesTheTouch) {
