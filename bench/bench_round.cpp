@@ -10,8 +10,8 @@
 // The busiest play frame (bench/round/busy_round.h): logic and drawing every step,
 // against (a) the same frame's draw calls captured once and submitted with bare
 // SDL_RenderGeometry calls, and (b) the same pictures in a plain scene without game
-// logic. The bare submission runs between the steps of (a) and (b), so a change in the
-// machine's load weighs on both sides of each ratio alike.
+// logic, its particles included as they stand in that frame. The bare submission runs between the
+// steps of (a) and (b), so a change in the machine's load weighs on both sides of each ratio alike.
 //
 // --frames_png=DIR (before the benchmark flags) also saves the play frame, the bare
 // submission's picture and the plain scene's frame as PNGs in DIR, to look at.
@@ -112,8 +112,7 @@ void savePicture(const std::vector<uint8_t>& rgba, const char* name) {
 }
 
 // The busiest frame's draw calls and its pictures in a plain scene, with two checks: the
-// bare submission draws the engine's frame pixel for pixel, and the plain copy draws it
-// too, less the particles it leaves out.
+// bare submission and the plain copy each draw the engine's frame pixel for pixel.
 void captureBusiestFrame() {
     stage::Stage& st = stage::Stage::instance();
     stage::Scene& scene = *st.getRunningScene();
@@ -128,21 +127,16 @@ void captureBusiestFrame() {
     figures["item_sprites"] = session.round.itemSprites();
     figures["item_sheets"] = session.round.itemSheets();
     figures["offscreen_passes"] = session.frame.offscreenPasses;
+    int systems = 0;
+    forEachParticleSystem(scene, [&](stage::Node& n) { systems += n.isVisible() ? 1 : 0; });
+    figures["particle_systems"] = systems;
 
-    std::vector<uint8_t> engine, bare, withoutParticles, plain;
+    std::vector<uint8_t> engine, bare, plain;
     int w = 0, h = 0;
     if (st.readFrame(engine, w, h) && bench::drawToPixels(session.frame, bare))
         figures["bare_pixels_off"] = double(bench::countDifferingPixels(engine, bare));
-    std::vector<stage::Node*> hidden;
-    forEachParticleSystem(scene, [&](stage::Node& n) {
-        if (n.isVisible()) hidden.push_back(&n);
-        n.setVisible(false);
-    });
-    st.readFrame(withoutParticles, w, h);
-    for (stage::Node* n : hidden) n->setVisible(true);
-    figures["particle_systems"] = double(hidden.size());
     if (session.plain && bench::drawToPixels(bench::captureScene(*session.plain), plain))
-        figures["plain_pixels_off"] = double(bench::countDifferingPixels(withoutParticles, plain));
+        figures["plain_pixels_off"] = double(bench::countDifferingPixels(engine, plain));
     savePicture(engine, "play_frame.png");
     savePicture(bare, "bare_frame.png");
     savePicture(plain, "plain_scene.png");
@@ -237,7 +231,8 @@ void BM_RoundBuildParts(benchmark::State& state) {
         benchmark::DoNotOptimize(GameUI::create());
         const double c = msSince(start);
         stage::AutoreleasePool::drain();
-        // What the setup layer spends on loading the sheets again.
+        // The setup layer's request for the sheets, made again by itself (not part of
+        // the three layers' times above).
         start = Clock::now();
         ZwoptexUtils::getInstance()->initZwoptxUtilsGamePlay();
         sheets += msSince(start);
@@ -447,9 +442,11 @@ void printTable() {
     }
     if (has("build-setup")) {
         line("  setup layer", meanMs["build-setup"]);
-        line("    of which loading the five sheets again", meanMs["build-sheets"]);
         line("  picture (readers, four panels)", meanMs["build-picture"]);
         line("  HUD", meanMs["build-hud"]);
+        // Timed by itself after the three layers: the setup layer asks for the same
+        // sheets, so this says what that request costs once they are loaded.
+        line("the sheets asked for again, alone", meanMs["build-sheets"]);
     }
     if (has("readers")) line("  readers with their file reads", meanMs["readers"]);
     if (has("rebuild")) line("rebuildRoundInRunningScene() (with teardown)", meanMs["rebuild"]);
@@ -502,8 +499,8 @@ void printTable() {
                     figures["bare_pixels_off"]);
     if (figures.count("plain_pixels_off"))
         std::printf(
-            "Plain copy against the frame without its %.0f particle systems: %.0f pixels "
-            "differ\n",
+            "Plain copy (with its %.0f particle systems) against the engine's frame: "
+            "%.0f pixels differ\n",
             figures["particle_systems"], figures["plain_pixels_off"]);
     if (figures["offscreen_passes"] > 0)
         std::printf("The captured frame had %.0f off-screen passes the bare run leaves out\n",

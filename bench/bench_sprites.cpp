@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "ratio.h"
 #include "stage/action.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
@@ -101,10 +102,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Per step, in ms: the empty scene without drawing takes well under a microsecond.
     auto ratio = [](const char* a, const char* b) {
-        if (secondsByCase.count(a) && secondsByCase.count(b) && secondsByCase[b] > 0)
-            std::printf("%s / %s: %.1f s / %.2f s = %.1f×\n", a, b, secondsByCase[a],
-                        secondsByCase[b], secondsByCase[a] / secondsByCase[b]);
+        if (!secondsByCase.count(a) || !secondsByCase.count(b)) return;
+        const double ms = secondsByCase[a] * 1000 / kSteps, base = secondsByCase[b] * 1000 / kSteps;
+        std::printf("%s / %s: %.4f ms / %.4f ms per step = %s\n", a, b, ms, base,
+                    bench::ratioText(ms, base).c_str());
     };
     ratio("moving", "empty");
     ratio("turning", "empty");

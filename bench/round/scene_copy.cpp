@@ -48,10 +48,33 @@ class SpriteCopy : public stage::Sprite {
     }
 };
 
+// A particle system's particles as they are now, drawn as the system draws them but
+// never moved, emitted or removed: the same picture every frame, without the system's
+// simulation.
+class ParticlesCopy : public stage::ParticleSystem {
+  public:
+    static stage::ParticleSystem* of(const stage::ParticleSystem& source) {
+        auto* copy = new ParticlesCopy();
+        const bool ok = copy->stage::Node::init();
+        if (ok) {
+            copy->config_ = source.config();
+            copy->texture_ = source.getTexture();
+            copy->particles_ = source.particles();
+            copy->positionType_ = source.*(&ParticlesCopy::positionType_);
+            copy->active_ = false;
+            copy->autoRemove_ = false;
+        }
+        return stage::finishCreate<stage::ParticleSystem>(copy, ok);
+    }
+    // No update is scheduled: the particles stay where the source had them.
+    void onEnter() override { stage::Node::onEnter(); }
+};
+
 stage::Node* copyNode(const stage::Node& source) {
-    if (dynamic_cast<const stage::ParticleSystem*>(&source)) return nullptr;
     stage::Node* copy = nullptr;
-    if (const auto* sprite = dynamic_cast<const stage::Sprite*>(&source))
+    if (const auto* particles = dynamic_cast<const stage::ParticleSystem*>(&source))
+        copy = ParticlesCopy::of(*particles);
+    else if (const auto* sprite = dynamic_cast<const stage::Sprite*>(&source))
         copy = SpriteCopy::of(*sprite);
     else if (const auto* atlas = dynamic_cast<const stage::AtlasLabel*>(&source))
         copy = AtlasLabelCopy::of(*atlas);

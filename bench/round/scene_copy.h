@@ -1,8 +1,8 @@
 #pragma once
 // A copy of a scene's pictures with none of its behaviour: the same sprite frames, label
 // textures and atlas numbers at the same places, turns, scales, opacities, colours and
-// z-orders, under plain nodes. No actions, no per-frame calls, no touches. Particle
-// systems are left out (they are the engine's own behaviour, not pictures to copy).
+// z-orders, under plain nodes. No actions, no per-frame calls, no touches. A particle
+// system is copied as its particles of the moment, drawn every frame as they are.
 #include "stage/scene.h"
 
 namespace bench {
