@@ -6,12 +6,16 @@
 #include <algorithm>
 
 #include "GalleryLayer.h"
+#include "GameJiNeng.h"
+#include "GamePause.h"
+#include "GameShop.h"
 #include "GameState.h"
 #include "WuPin.h"
 #include "common.h"
 #include "game_harness.h"
 #include "headless_stage.h"
 #include "stage/stage.h"
+#include "test_result_fixture.h"
 
 namespace {
 
@@ -86,6 +90,29 @@ TEST(KeptFrames, TheBusiestRoundLooksAsDrawnWhole) {
         break;
     }
     stepComparing(game, "the clock runs", 120, 10);
+    // The pause pop-over over the round, and back.
+    game.tap(765, 25);
+    ASSERT_NE(game.node({GamePause::kTag}), nullptr);
+    stepComparing(game, "paused", 20, 2);
+    game.back();
+    stepComparing(game, "resumed", 20, 2);
+}
+
+using KeptFramesResult = result_test::ResultTest;
+
+TEST_F(KeptFramesResult, TheResultWithItsStarsAndFireworksLooksAsDrawnWhole) {
+    finish(1, 15, 3);  // three stars, the next chapter's unlock, fireworks
+    stepComparing(game, "result", 240, 3);
+    // The shop and the skills, opened over a result.
+    const std::pair<const char*, int> screens[] = {{"shopd.png", GameShop::kTag},
+                                                   {"jinengd.png", GameJiNeng::kTag}};
+    for (const auto& [screen, tag] : screens) {
+        GameOver* over = finish(1, 2, 1);
+        stepComparing(game, std::string("result before ") + screen, 30, 5);
+        game.tapNode(button(over, screen));
+        ASSERT_NE(game.node({tag}), nullptr) << screen;
+        stepComparing(game, screen, 30, 3);
+    }
 }
 
 }  // namespace
