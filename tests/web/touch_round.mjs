@@ -14,9 +14,10 @@ function categoriesByKind() {
 
 const VIEW_LEFT = 140; // where a tapped item's centre may be: clear of the HUD's edges
 const VIEW_RIGHT = 660;
-const VIEW_BOTTOM = 70;
-const VIEW_TOP = 400;
+const VIEW_BOTTOM = 60;
+const VIEW_TOP = 415;
 const TAP_ANSWER_STEPS = 40;
+const TAP_OFFSETS = [[0, 0], [0, -14], [0, 14], [-14, 0], [14, 0]];
 const MAX_TRIES = 400;
 const PICTURE_WIDTH = 2320; // the picture's four panels
 
@@ -27,6 +28,7 @@ export async function playRoundByTouch(game) {
   await game.runSteps(130); // two of the clock's lines: standing or running
   const touch = game.page.touchscreen;
   const skipped = new Set();
+  const misses = new Map();
   let found = 0;
 
   const state = () => {
@@ -46,15 +48,17 @@ export async function playRoundByTouch(game) {
     return { items, targets, scroll, end };
   };
 
-  const drag = async (fromX, toX) => {
-    const a = await game.pagePoint(fromX, 240);
-    const b = await game.pagePoint(toX, 240);
+  // The picture moves by the finger's last move once every step while the finger stays
+  // down: a short move held for a counted number of steps shifts it by about `shift`.
+  const SHIFT_PER_STEP = 24;
+  const drag = async (shift) => {
+    const a = await game.pagePoint(400, 240);
+    const b = await game.pagePoint(400 + Math.sign(shift) * SHIFT_PER_STEP, 240);
     const mark = game.lines.length;
     await touch.touchStart(a.x, a.y);
-    for (let i = 1; i <= 8; ++i) {
-      await touch.touchMove(a.x + ((b.x - a.x) * i) / 8, a.y);
-      await game.frames(1);
-    }
+    await game.runSteps(2);
+    await touch.touchMove(b.x, b.y);
+    await game.runSteps(Math.max(1, Math.round(Math.abs(shift) / SHIFT_PER_STEP)));
     await touch.touchEnd();
     await game.waitFor(/^\d+ (scroll -?\d+|end )/, mark);
     await game.runSteps(5);
@@ -84,7 +88,7 @@ export async function playRoundByTouch(game) {
     await tap(242, 25, /^\d+ sound /);
   } else {
     // A short drag: the log then says where the picture is.
-    await drag(420, 400);
+    await drag(-SHIFT_PER_STEP);
   }
   for (let tries = 0; tries < MAX_TRIES; ++tries) {
     const s = state();
@@ -104,21 +108,26 @@ export async function playRoundByTouch(game) {
     }
     const onScreen = best.item.x + s.scroll;
     if (onScreen < VIEW_LEFT || onScreen > VIEW_RIGHT) {
-      // Bring it to the middle, in drags a finger can make.
-      const shift = Math.max(-500, Math.min(500, 400 - onScreen));
-      await drag(400 - shift / 2, 400 + shift / 2);
+      // Bring it to the middle.
+      await drag(400 - onScreen);
       const moved = state().scroll;
       if (moved === s.scroll) skipped.add(best.id); // the picture ends before it
       continue;
     }
-    const point = await game.pagePoint(onScreen, best.item.y);
+    // The centre first; where another picture covers it or the picture is see-through
+    // there, a little beside it.
+    const tried = misses.get(best.id) || 0;
+    const [dx, dy] = TAP_OFFSETS[tried];
+    const point = await game.pagePoint(onScreen + dx, best.item.y + dy);
     const mark = game.lines.length;
     await touch.tap(point.x, point.y);
     await game.runSteps(TAP_ANSWER_STEPS);
     const answers = game.events(/^(found|wrong|coin) /, mark);
-    if (answers.includes(`found ${best.id}`)) ++found;
-    else skipped.add(best.id);
-    found += answers.filter((a) => a.startsWith('found ') && a !== `found ${best.id}`).length;
+    found += answers.filter((a) => a.startsWith('found ')).length;
+    if (!answers.includes(`found ${best.id}`)) {
+      misses.set(best.id, tried + 1);
+      if (tried + 1 >= TAP_OFFSETS.length) skipped.add(best.id);
+    }
   }
   throw new Error(`the round did not end in ${MAX_TRIES} tries by touch`);
 }

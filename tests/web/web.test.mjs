@@ -121,10 +121,10 @@ describe('input', () => {
       const game = await GamePage.open(context, server.url, `--seed 11 ${NOW} --round 1 2 --log console`, phone);
       const result = await playRoundByTouch(game);
       assert.ok(result.found > 0, 'no item was found by a tap');
-      assert.match(result.end, /^end (win|lose) \d$/);
-      await game.waitFor(/^\d+ screen result (win|lose) \d$/);
-      await game.runSteps(60);
-      await game.shot('phone-round-result.png');
+      assert.match(result.end, /^end win [1-3]$/);
+      await game.waitFor(/^\d+ screen result win [1-3]$/);
+      await game.runSteps(90);
+      await game.shot('phone-round-won.png');
     } finally {
       await context.close();
     }
