@@ -72,6 +72,41 @@ describe('the page', () => {
       await context.close();
     }
   });
+  test('says clearly what the browser lacks instead of starting', async () => {
+    const lacks = [
+      { what: 'WebAssembly', hide: () => { delete window.WebAssembly; }, says: /不支持 WebAssembly/ },
+      {
+        what: 'WebGL',
+        hide: () => {
+          const real = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+          };
+        },
+        says: /没有打开 WebGL/,
+      },
+    ];
+    for (const lack of lacks) {
+      const context = await freshContext();
+      try {
+        const page = await context.newPage();
+        await page.evaluateOnNewDocument(lack.hide);
+        const game = new GamePage(page);
+        await game.goto(server.url, '--log console');
+        await game.waitFor(/^page: cannot run: /);
+        const shown = await page.evaluate(() => ({
+          failure: !document.getElementById('failure').classList.contains('hidden'),
+          text: document.getElementById('failure-text').textContent,
+          started: typeof Module !== 'undefined',
+        }));
+        assert.equal(shown.failure, true, lack.what);
+        assert.match(shown.text, lack.says, lack.what);
+        assert.equal(shown.started, false, `${lack.what}: the game was started anyway`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
 });
 
 describe('input', () => {
