@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "stage/platform.h"
 
@@ -46,6 +50,10 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A process-id lock file still empty after this long lost its holder before the id was
+// written.
+constexpr long kUnwrittenPidFileSeconds = 10;
+
 std::string nameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,6 +87,38 @@ int syncFolder(const std::string& path) {
     return error;
 }
 
+// flock's answers on a file system that has no such locks (some network and user-space
+// file systems): the lock must be taken another way there.
+bool lockingUnsupported(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS ||
+           error == EINVAL;
+}
+
+const char* const kPidSuffix = ".pid";
+
+// A small text file whole, or false when it cannot be read.
+bool readText(const std::string& path, std::string& text) {
+    std::vector<char> bytes;
+    if (readWholeFile(path, bytes) != 0) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Whether the process named in a process-id lock file has ended. A file without a
+// process id is one its holder is still writing, unless it has been so for long: a
+// holder stopped between making it and writing it.
+bool holderGone(const std::string& pidPath, const std::string& text) {
+    char* end = nullptr;
+    const long pid = std::strtol(text.c_str(), &end, 10);
+    if (pid <= 0 || end == text.c_str()) {
+        struct stat info {};
+        if (::stat(pidPath.c_str(), &info) != 0) return false;
+        return std::time(nullptr) - info.st_mtime > kUnwrittenPidFileSeconds;
+    }
+    if (pid == ::getpid()) return false;  // this very process holds it
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 int readWholeFile(const std::string& path, std::vector<char>& bytes) {
@@ -105,13 +145,20 @@ int readWholeFile(const std::string& path, std::vector<char>& bytes) {
     return error;
 }
 
-int replaceFile(const std::string& path, const char* data, size_t length) {
+int replaceFile(const std::string& path, const char* data, size_t length, std::string* report) {
+    auto say = [report](const std::string& text) {
+        if (report) {
+            *report += text;
+        } else {
+            std::fputs(text.c_str(), stdout);
+        }
+    };
     std::string temporary = path + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
     const int fd = attempt(SaveStep::CreateTemporary, path,
                            [&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
     if (fd < 0) {
         const int error = errno;
-        std::printf("writeFileData(%s) error fopen fail \n ", path.c_str());
+        say("writeFileData(" + path + ") error fopen fail \n ");
         return error;
     }
     int error = 0;
@@ -124,22 +171,21 @@ int replaceFile(const std::string& path, const char* data, size_t length) {
     if (closeFault && !error) error = closeFault;
     if (error) {
         // Nothing is known to be on the disk unless all of it was written and synced.
-        std::printf("writeFileData(%s) error writed size(%d) < len(%d) \n ", path.c_str(),
-                    written == length ? 0 : static_cast<int>(written), static_cast<int>(length));
+        say("writeFileData(" + path + ") error writed size(" +
+            std::to_string(written == length ? 0 : static_cast<int>(written)) + ") < len(" +
+            std::to_string(static_cast<int>(length)) + ") \n ");
         ::unlink(temporary.c_str());
         return error;
     }
     if (attempt(SaveStep::Rename, temporary,
                 [&] { return ::rename(temporary.c_str(), path.c_str()); }) < 0) {
         error = errno;
-        std::printf("writeFileData(%s) error rename fail: %s \n ", path.c_str(),
-                    std::strerror(error));
+        say("writeFileData(" + path + ") error rename fail: " + std::strerror(error) + " \n ");
         ::unlink(temporary.c_str());
         return error;
     }
     if ((error = syncFolder(path)) != 0) {
-        std::printf("writeFileData(%s) error folder sync fail: %s \n ", path.c_str(),
-                    std::strerror(error));
+        say("writeFileData(" + path + ") error folder sync fail: " + std::strerror(error) + " \n ");
         return error;
     }
     // The browser keeps its files in memory: this copies the folder to lasting storage.
@@ -172,19 +218,22 @@ FolderLock::Result FolderLock::acquire(const std::string& lockPath) {
         case stage::platform::FolderClaim::Unavailable:
             return Result::Unavailable;
     }
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = attempt(SaveStep::OpenLock, lockPath, [&] {
+        return ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    });
     if (fd < 0) {
+        // Without its lock file the folder cannot be shared safely: a copy that could
+        // open it would lock it and think itself alone.
         std::printf("lock(%s) error: %s \n ", lockPath.c_str(), std::strerror(errno));
         return Result::Unavailable;
     }
-    int locked;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked < 0 && errno == EINTR);
+    const int locked =
+        attempt(SaveStep::Lock, lockPath, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
     if (locked < 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) return Result::HeldByAnother;
+        if (lockingUnsupported(error)) return acquireByPidFile(lockPath + kPidSuffix);
         std::printf("lock(%s) error: %s \n ", lockPath.c_str(), std::strerror(error));
         return Result::Unavailable;
     }
@@ -192,11 +241,58 @@ FolderLock::Result FolderLock::acquire(const std::string& lockPath) {
     return Result::Held;
 }
 
+FolderLock::Result FolderLock::acquireByPidFile(const std::string& pidPath) {
+    const std::string mine = std::to_string(::getpid()) + "\n";
+    // A few rounds: a stale file moved aside may meet another copy doing the same.
+    for (int round = 0; round < 3; ++round) {
+        const int fd = ::open(pidPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const bool whole =
+                ::write(fd, mine.data(), mine.size()) == static_cast<ssize_t>(mine.size());
+            ::close(fd);
+            if (!whole) {
+                ::unlink(pidPath.c_str());
+                break;
+            }
+            pidPath_ = pidPath;
+            return Result::Held;
+        }
+        if (errno != EEXIST) break;
+        std::string seen;
+        if (!readText(pidPath, seen)) continue;  // gone in between: try again
+        if (!holderGone(pidPath, seen)) return Result::HeldByAnother;
+        // Its holder is gone. Move the file aside under a name of this process's own and
+        // remove it only if it is still the file judged stale; a copy that took the lock
+        // over in between keeps it.
+        const std::string aside = pidPath + ".stale." + std::to_string(::getpid());
+        if (::rename(pidPath.c_str(), aside.c_str()) != 0) continue;
+        std::string moved;
+        readText(aside, moved);
+        if (moved != seen) {
+            // A live copy's file: put it back, unless yet another copy holds the name now.
+            (void)::link(aside.c_str(), pidPath.c_str());
+            ::unlink(aside.c_str());
+            return Result::HeldByAnother;
+        }
+        ::unlink(aside.c_str());
+    }
+    std::printf("lock(%s) error: %s \n ", pidPath.c_str(), std::strerror(errno ? errno : EIO));
+    return Result::Unavailable;
+}
+
 void FolderLock::release() {
-    if (fd_ < 0) return;
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!pidPath_.empty()) {
+        // Only this process's own file: a copy that took a stale lock over keeps its own.
+        std::string held;
+        if (readText(pidPath_, held) && held == std::to_string(::getpid()) + "\n")
+            ::unlink(pidPath_.c_str());
+        pidPath_.clear();
+    }
 }
 
 }  // namespace common

@@ -199,7 +199,9 @@ struct SaveRun {
     // Each message is shown once per run.
     bool toldUnreadable = false;
     bool toldLocked = false;
+    bool toldNoLock = false;
     bool toldFailure = false;
+    bool toldRepaired = false;
     // The newest progress while the file does not hold it (saving is off, or the last
     // save failed): the next menu scene loads this instead of the older file.
     bool hasUnsaved = false;
@@ -290,11 +292,16 @@ void loadGameData(std::string name) {
         tellOnce(g_run.toldUnreadable, "无法读取游戏进度，本次也不会保存：" + path);
         return;
     }
-    if (readFieldsFrom(bytes) && !g_run.savingOff) {
+    if (readFieldsFrom(bytes) && savingEnabled()) {
         // Keep what was there, so a damaged or hand-edited save can still be looked at
-        // after the next save replaces it.
+        // after the next save replaces it, and tell the player where.
         const std::string bad = name + kBadCopySuffix;
-        writeSaveData(bad.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        if (writeSaveData(bad.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+            tellOnce(g_run.toldRepaired, "游戏进度文件已损坏并已修复，原文件保存在：" +
+                                             getWriteableFullPath(bad.c_str()));
+        } else {
+            tellOnce(g_run.toldRepaired, "游戏进度文件已损坏并已修复：" + path);
+        }
     }
 }
 
@@ -303,7 +310,7 @@ void saveGameData(std::string name) {
     writeFields(buffer);
     const std::string path = getWriteableFullPath(name.c_str());
     bool written = false;
-    if (!g_run.savingOff)
+    if (savingEnabled())
         written = writeSaveData(name.c_str(), buffer.getBuffer(), buffer.getPosition());
     if (written) {
         g_run.hasUnsaved = false;
@@ -312,7 +319,7 @@ void saveGameData(std::string name) {
         keepUnsaved(buffer.getBuffer(), buffer.getPosition());
     }
     if (saveListener) saveListener(path, written);
-    if (!written && !g_run.savingOff)
+    if (!written && savingEnabled())
         tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再试：" + path);
 }
 
@@ -328,21 +335,26 @@ void beginSaveRun(const char* name) {
             tellOnce(g_run.toldLocked, "火眼金睛已在使用此存档，本次不会保存进度：" + path);
             break;
         case FolderLock::Result::Unavailable:
-            break;  // printed; the saves themselves say whether the folder takes them
+            // Saving unlocked would let two copies take turns writing, each over the
+            // other's progress: run as a second copy does.
+            g_run.savingOff = true;
+            tellOnce(g_run.toldNoLock, "无法锁定存档，本次不会保存进度：" + path + kLockSuffix);
+            break;
     }
 }
 
 void endSaveRun() {
     g_run.lock.release();
     g_run.savingOff = false;
-    g_run.toldUnreadable = g_run.toldLocked = g_run.toldFailure = false;
+    g_run.toldUnreadable = g_run.toldLocked = g_run.toldNoLock = false;
+    g_run.toldFailure = g_run.toldRepaired = false;
     g_run.hasUnsaved = false;
     g_run.unsaved.clear();
     g_lastWrite = LastWrite{};
 }
 
 bool savingEnabled() {
-    return !g_run.savingOff;
+    return g_run.lock.held() && !g_run.savingOff;
 }
 
 }  // namespace common

@@ -25,16 +25,19 @@ std::string getWriteableFullPath(const char* name);
 extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
 // One run of the game on its data folder, from the launch to the end of the program.
-// beginSaveRun takes the folder's lock (held until endSaveRun): a second copy of the game
-// started on the same folder finds it held, tells the player and writes nothing. Each
-// begin also starts afresh what a run keeps: whether it may save, the messages it
-// already showed and the progress that could not be written.
+// beginSaveRun takes the folder's lock (held until endSaveRun), and the game writes the
+// save only while it holds it: a second copy of the game started on the same folder
+// finds it held, and a folder where no lock can be had at all (a lock file the player
+// cannot open) is left alone too; either way the player is told once and nothing is
+// written. Each begin also starts afresh what a run keeps: whether it may save, the
+// messages it already showed and the progress that could not be written.
 void beginSaveRun(const char* name);
 void endSaveRun();
 
-// False once this run must leave the save file alone: another copy of the game holds
-// the folder, or the save exists but could not be read. Saves are then kept in memory,
-// so the run goes on with its progress, and the file is never written.
+// False while this run must leave the save file alone: it does not hold the folder's
+// lock (another copy of the game holds it, no lock can be had, or no run was begun), or
+// the save exists but could not be read. Saves are then kept in memory, so the run goes
+// on with its progress, and the file is never written.
 bool savingEnabled();
 
 extern int m_iGameTime;

@@ -32,7 +32,8 @@ std::vector<char> readFile(const std::string& path) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = makeFuzzFolder("save");
     stage::Files::instance().setWritablePath(g_dir + "/");
-    common::endSaveRun();
+    // Holds the folder as the game does, so a damaged file is kept as .bad.
+    common::beginSaveRun("duv_data.bin");
     return 0;
 }
 

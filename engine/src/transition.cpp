@@ -20,6 +20,7 @@ FadeTransition* FadeTransition::create(float seconds, Scene* next, Color3 color)
 // The scene that runs when the transition is made is the one that fades out.
 bool FadeTransition::init(float seconds, Scene* next, Color3 color) {
     if (!Scene::init() || !next) return false;
+    setName(kSceneName);
     next_ = next;
     previous_ = Stage::instance().getRunningScene();
     color_ = color;

@@ -91,6 +91,18 @@ TEST_F(TransitionTest, TheOldSceneLeavesOnceAndTheNewOneEntersOnce) {
     EXPECT_EQ(next->left, 0);
 }
 
+// The scene listener (the automation log's scene lines) hears the fade by its name, then
+// the next scene when it is shown.
+TEST_F(TransitionTest, TheSceneListenerHearsTheFadeByItsName) {
+    next->setName("next");
+    std::vector<std::string> heard;
+    Stage::instance().setSceneListener([&](Scene* s) { heard.push_back(s->getName()); });
+    Stage::instance().replaceScene(FadeTransition::create(0.5f, next));
+    step(40);
+    Stage::instance().setSceneListener({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"fade", "next"}));
+}
+
 TEST_F(TransitionTest, IgnoresTouchesAndTheBackKeyWhileItRuns) {
     int presses = 0;
     auto* item = MenuItemSprite::create(widget_test::solidSprite(100, 100, {}),

@@ -30,7 +30,7 @@ class SaveFaults : public testing::Test {
     void SetUp() override {
         dir_ = makeTestFolder("save-faults");
         useFolder(dir_);
-        common::endSaveRun();
+        common::beginSaveRun(kSave);
         stage::setMessageBoxHeadless(true);
         stage::clearMessageBoxRecord();
         restoreStartValues();
@@ -169,7 +169,7 @@ TEST_P(UnreadableSave, IsNeverWrittenOverAndThePlayerIsToldOnce) {
     EXPECT_EQ(messages().size(), 1u) << "told once";
 
     // The next run reads the progress again.
-    common::endSaveRun();
+    common::beginSaveRun(kSave);
     common::loadGameData(kSave);
     EXPECT_EQ(m_lgold, 4321);
     EXPECT_EQ(roundstar[0], 3);
@@ -245,7 +245,9 @@ TEST_P(FailedSave, IsToldOnceLoggedEveryTimeAndTriedAgain) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder_))
         left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{kSave}) << "no temporary is left behind";
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{kSave, std::string(kSave) + ".lock"}))
+        << "no temporary is left behind";
     EXPECT_TRUE(common::savingEnabled()) << "a failed write does not stop later saves";
 
     // A menu scene built now goes on with the progress that could not be written.
@@ -268,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(SaveFaults, FailedSave, testing::ValuesIn(kWriteFaults)
 
 TEST_F(SaveFaults, APathTooLongForTheTemporaryIsAFailedSave) {
     const fs::path deep = folderTooLongForTheTemporary(dir_);
-    useFolder(deep);
+    useFolder(deep);  // the run keeps the lock it took in the test's own folder
     writeBytes(save(), {9, 9, 9});
     common::saveGameData(kSave);
     common::saveGameData(kSave);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -135,7 +136,7 @@ class SaveFile : public testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         stage::Files::instance().setWritablePath(dir_.string() + "/");
-        common::endSaveRun();  // nothing left from an earlier test's run
+        common::beginSaveRun(kSave);  // holds the folder; nothing left from an earlier run
         stage::setMessageBoxHeadless(true);
         freshGame();
     }
@@ -312,6 +313,39 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A mended save is told once per run: that it was damaged and repaired, and where the
+// damaged file was kept; when it could not be kept, the message does not claim it was.
+TEST_F(SaveFile, ARepairedSaveIsToldOnceWithWhereTheCopyIs) {
+    Bytes damaged = distinctiveFile();
+    damaged[12 + 3] = 9;  // RoundIDMax 9
+    const std::string kept = path("duv_data.bin.bad").string();
+    for (const bool copyCanBeKept : {true, false}) {
+        SCOPED_TRACE(copyCanBeKept ? "the copy is kept" : "the copy cannot be kept");
+        common::beginSaveRun(kSave);
+        stage::clearMessageBoxRecord();
+        fs::remove_all(kept);
+        if (!copyCanBeKept) fs::create_directory(kept);  // nothing can be renamed over it
+        writeFile(damaged);
+        for (int load = 0; load < 2; ++load) {
+            freshGame();
+            common::loadGameData(kSave);
+            EXPECT_EQ(RoundIDMax, 4);
+        }
+        const std::string told = copyCanBeKept
+                                     ? "提示: 游戏进度文件已损坏并已修复，原文件保存在：" + kept
+                                     : "提示: 游戏进度文件已损坏并已修复：" + path().string();
+        EXPECT_EQ(save_test::messages(), std::vector<std::string>{told});
+        EXPECT_EQ(fs::is_regular_file(kept), copyCanBeKept);
+    }
+
+    // A clean save says nothing.
+    common::beginSaveRun(kSave);
+    stage::clearMessageBoxRecord();
+    distinctiveFile();
+    common::loadGameData(kSave);
+    EXPECT_TRUE(save_test::messages().empty());
+}
+
 TEST_F(SaveFile, RawGoldAndPropsOutsideTheirRangeAreClamped) {
     // The raw numbers are disguised; find the disguise from a save of zeros.
     m_lgold = 0;
@@ -349,7 +383,8 @@ TEST_F(SaveFile, SavingLeavesNoTemporaryAndTellsTheListener) {
     EXPECT_EQ(readFile().size(), 682u);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{kSave});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{kSave, std::string(kSave) + ".lock"}));
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].first, path().string());
     EXPECT_TRUE(heard[0].second);
@@ -382,6 +417,8 @@ TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
     // The temporary file cannot be made: its path is longer than the system takes, while
     // the save's own path is not.
     const fs::path deep = save_test::folderTooLongForTheTemporary(dir_);
+    // The run keeps the lock it took in the test's own folder: the lock file's path
+    // there would be too long as well.
     stage::Files::instance().setWritablePath(deep.string() + "/");
     const fs::path save = deep / kSave;
     const Bytes old = {1, 2, 3, 4};

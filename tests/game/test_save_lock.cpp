@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,145 @@ TEST_F(SaveTemporaries, OnlyTheGamesOwnTemporariesAreCleared) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"duv_data.bin.bad", "duv_data.bin.lock", "duv_data.bin.tmp",
                                         "duv_data.bin.tmp.toolong1", "notes.tmp.abcdef"}));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kNoLockText = "无法锁定存档，本次不会保存进度：";
+
+using LockFaults = SaveTemporaries;
+
+// Makes the lock step fail as a file system without flock answers.
+void noFlockHere() {
+    common::saveFaultHook = [](common::SaveStep step, const std::string&) {
+        return step == common::SaveStep::Lock ? ENOLCK : 0;
+    };
+}
+
+std::string readText(const fs::path& file) {
+    const Bytes bytes = readBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A lock file that nobody can open (here a folder in its place, which root cannot open
+// as a file either), and two copies started together: neither writes the save, each says
+// so once, and each goes on with its own progress in memory.
+TEST_F(LockFaults, ALockFileNobodyCanOpenStopsEveryCopySaving) {
+    const fs::path save = dir_ / kSave;
+    const fs::path lockPath = save.string() + ".lock";
+    common::beginSaveRun(kSave);
+    m_lgold = 4321;
+    common::saveGameData(kSave);
+    common::endSaveRun();
+    const Bytes progress = readBytes(save);
+    ASSERT_EQ(progress.size(), 682u);
+    fs::remove(lockPath);
+    fs::create_directory(lockPath);
+
+    const pid_t other = fork();
+    if (other == 0) {
+        common::beginSaveRun(kSave);
+        m_lgold = 1111;
+        common::saveGameData(kSave);
+        _exit(common::savingEnabled() ? 1 : 0);
+    }
+    stage::clearMessageBoxRecord();
+    common::beginSaveRun(kSave);
+    m_lgold = 2222;
+    common::saveGameData(kSave);
+    int status = -1;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy saved";
+
+    EXPECT_FALSE(common::savingEnabled());
+    EXPECT_EQ(messages(), std::vector<std::string>{"提示: " + kNoLockText + lockPath.string()});
+    EXPECT_EQ(readBytes(save), progress) << "no copy wrote over the progress";
+    m_lgold = 0;
+    common::loadGameData(kSave);
+    EXPECT_EQ(m_lgold, 2222) << "the run goes on with its own progress";
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+// What the lock does when opening or locking its file fails.
+struct LockFault {
+    const char* name;
+    common::SaveStep step;
+    int error;
+    common::FolderLock::Result result;
+};
+
+void PrintTo(const LockFault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class LockFailure : public LockFaults, public testing::WithParamInterface<LockFault> {};
+
+TEST_P(LockFailure, FailsClosedOrTakesTheLockAnotherWay) {
+    const LockFault& fault = GetParam();
+    const std::string lockPath = (dir_ / kSave).string() + ".lock";
+    common::saveFaultHook = [fault](common::SaveStep step, const std::string&) {
+        return step == fault.step ? fault.error : 0;
+    };
+    common::FolderLock lock;
+    EXPECT_EQ(lock.acquire(lockPath), fault.result);
+    const bool held = fault.result == common::FolderLock::Result::Held;
+    EXPECT_EQ(lock.held(), held);
+    EXPECT_EQ(fs::exists(lockPath + ".pid"), held) << "the process-id file stands in for flock";
+    if (held) {
+        EXPECT_EQ(readText(lockPath + ".pid"), std::to_string(getpid()) + "\n");
+    }
+    lock.release();
+    EXPECT_FALSE(fs::exists(lockPath + ".pid"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveLock, LockFailure,
+                         testing::Values(LockFault{"LockFileRefused", common::SaveStep::OpenLock,
+                                                   EACCES, common::FolderLock::Result::Unavailable},
+                                         LockFault{"LockError", common::SaveStep::Lock, EIO,
+                                                   common::FolderLock::Result::Unavailable},
+                                         LockFault{"NoLocksOnThisFileSystem",
+                                                   common::SaveStep::Lock, ENOLCK,
+                                                   common::FolderLock::Result::Held},
+                                         LockFault{"FlockNotSupported", common::SaveStep::Lock,
+                                                   EOPNOTSUPP, common::FolderLock::Result::Held}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where flock does not work, the process-id file is the lock: a live holder keeps it, a
+// holder that is gone loses it, and a file that is not this process's own is never
+// removed by it.
+TEST_F(LockFaults, TheProcessIdFileIsTakenOverOnlyFromAHolderThatIsGone) {
+    const std::string lockPath = (dir_ / kSave).string() + ".lock";
+    const fs::path pidFile = lockPath + ".pid";
+    noFlockHere();
+    common::FolderLock lock;
+    {
+        OtherCopy other(lockPath);  // takes it the same way: the hook goes with the fork
+        EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::HeldByAnother);
+        EXPECT_FALSE(lock.held());
+    }
+    // It ended without letting go, as a killed copy does: its file names a process that
+    // is gone.
+    ASSERT_TRUE(fs::exists(pidFile));
+    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::Held);
+    EXPECT_EQ(readText(pidFile), std::to_string(getpid()) + "\n");
+    common::FolderLock second;
+    EXPECT_EQ(second.acquire(lockPath), common::FolderLock::Result::HeldByAnother)
+        << "held by this process already";
+    lock.release();
+
+    // A file still without its process id: fresh, its maker is writing it; old, its maker
+    // died before it wrote it.
+    writeBytes(pidFile, {});
+    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::HeldByAnother);
+    fs::last_write_time(pidFile, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::Held);
+
+    // Someone else's file in its place by now is left to them.
+    writeBytes(pidFile, {'1', '\n'});
+    lock.release();
+    EXPECT_EQ(readText(pidFile), "1\n");
 }
 
 }  // namespace

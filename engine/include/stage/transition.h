@@ -8,6 +8,10 @@ namespace stage {
 
 class FadeTransition : public Scene {
   public:
+    // Its scene name: the stage's scene listener (the automation log) hears it when the
+    // fade starts, and the next scene's own name when the fade hands over to it.
+    static constexpr const char* kSceneName = "fade";
+
     static FadeTransition* create(float seconds, Scene* next, Color3 color = {0, 0, 0});
     bool init(float seconds, Scene* next, Color3 color);
     Scene* getNextScene() const { return next_.get(); }
