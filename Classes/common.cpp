@@ -1,6 +1,5 @@
 #include "common.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,13 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "ByteBuffer.h"
 #include "GameState.h"
 #include "SaveStorage.h"
+#include "SaveWriter.h"
 #include "WuPin.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
+#include "stage/stage.h"
 
 namespace common {
 
@@ -38,6 +40,7 @@ struct ReleaseItemsAtExit {
 }  // namespace
 
 std::function<void(const std::string& fullPath, bool written)> saveListener;
+std::function<void()> saveRequestListener;
 
 namespace {
 
@@ -162,36 +165,6 @@ void writeFields(ByteBuffer& out) {
     out.putBoolean(gkzhong);
 }
 
-// The last file this process wrote. The round result saves every frame; a save whose
-// bytes are already in that very file (same inode, size and time stamp) is not written
-// and synced again.
-struct LastWrite {
-    std::string path;
-    std::vector<char> bytes;
-    struct stat info {};
-};
-LastWrite g_lastWrite;
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-bool alreadyOnDisk(const std::string& path, const char* data, int length) {
-    struct stat now {};
-    return g_lastWrite.path == path && stat(path.c_str(), &now) == 0 &&
-           sameFile(now, g_lastWrite.info) &&
-           g_lastWrite.bytes.size() == static_cast<size_t>(length) &&
-           std::equal(g_lastWrite.bytes.begin(), g_lastWrite.bytes.end(), data);
-}
-
-void rememberWrite(const std::string& path, const char* data, int length) {
-    g_lastWrite.path.clear();
-    if (stat(path.c_str(), &g_lastWrite.info) != 0) return;
-    g_lastWrite.path = path;
-    g_lastWrite.bytes.assign(data, data + length);
-}
-
 // What one run knows about its save file.
 struct SaveRun {
     FolderLock lock;
@@ -202,12 +175,18 @@ struct SaveRun {
     bool toldNoLock = false;
     bool toldFailure = false;
     bool toldRepaired = false;
-    // The newest progress while the file does not hold it (saving is off, or the last
-    // save failed): the next menu scene loads this instead of the older file.
+    // The newest progress while the file is not known to hold it (saving is off, the
+    // writer has not reported it written yet, or the last save failed): the next menu
+    // scene loads this instead of the older file.
     bool hasUnsaved = false;
     std::vector<char> unsaved;
+    // While the run holds the folder: the writer, and the step hook that collects what
+    // became of its writes.
+    std::unique_ptr<SaveWriter> writer;
+    int stepHook = -1;
 };
 SaveRun g_run;
+stage::BackgroundWorker::Mode g_writerMode = stage::BackgroundWorker::Mode::Platform;
 
 // The messages are one short line each: the automation log writes one line per event.
 const char* const kMessageTitle = "提示";
@@ -221,6 +200,20 @@ void tellOnce(bool& told, const std::string& text) {
 void keepUnsaved(const char* data, int length) {
     g_run.hasUnsaved = true;
     g_run.unsaved.assign(data, data + length);
+}
+
+// On the game's thread, at the step the writer's outcome is due.
+void reportWrite(const SaveWriter::Outcome& outcome) {
+    using Kind = SaveWriter::Outcome::Kind;
+    if (outcome.kind != Kind::Failed && g_run.hasUnsaved && *outcome.bytes == g_run.unsaved) {
+        g_run.hasUnsaved = false;  // the file holds the newest progress
+        g_run.unsaved.clear();
+    }
+    if (outcome.kind == Kind::Unchanged) return;  // nothing reached the disk
+    if (outcome.kind == Kind::Failed) std::fputs(outcome.report.c_str(), stdout);
+    if (saveListener) saveListener(outcome.path, outcome.kind == Kind::Written);
+    if (outcome.kind == Kind::Failed && savingEnabled())
+        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再试：" + outcome.path);
 }
 
 // The state in memory as the run's newest progress, as a save would write it.
@@ -254,11 +247,7 @@ ByteBuffer* readSaveData(const char* name) {
 
 bool writeSaveData(const char* name, char* data, int length) {
     if (g_run.savingOff || length < 0) return false;
-    const std::string path = getWriteableFullPath(name);
-    if (alreadyOnDisk(path, data, length)) return true;
-    if (replaceFile(path, data, static_cast<size_t>(length)) != 0) return false;
-    rememberWrite(path, data, length);
-    return true;
+    return replaceFile(getWriteableFullPath(name), data, static_cast<size_t>(length)) == 0;
 }
 
 void removeSaveData(const char* name) {
@@ -306,21 +295,28 @@ void loadGameData(std::string name) {
 }
 
 void saveGameData(std::string name) {
+    if (saveRequestListener) saveRequestListener();
     ByteBuffer buffer(10240);
     writeFields(buffer);
     const std::string path = getWriteableFullPath(name.c_str());
-    bool written = false;
-    if (savingEnabled())
-        written = writeSaveData(name.c_str(), buffer.getBuffer(), buffer.getPosition());
-    if (written) {
-        g_run.hasUnsaved = false;
-        g_run.unsaved.clear();
-    } else {
-        keepUnsaved(buffer.getBuffer(), buffer.getPosition());
+    std::vector<char> bytes(buffer.getBuffer(), buffer.getBuffer() + buffer.getPosition());
+    if (!savingEnabled()) {
+        // Kept in memory only; said as a failed save when the progress changed.
+        const bool changed = !g_run.hasUnsaved || g_run.unsaved != bytes;
+        keepUnsaved(bytes.data(), static_cast<int>(bytes.size()));
+        if (changed && saveListener) saveListener(path, false);
+        return;
     }
-    if (saveListener) saveListener(path, written);
-    if (!written && savingEnabled())
-        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再试：" + path);
+    keepUnsaved(bytes.data(), static_cast<int>(bytes.size()));  // until it is reported written
+    g_run.writer->submit(path, std::move(bytes), stage::Stage::instance().getStepCount());
+}
+
+void flushSaves() {
+    if (g_run.writer) g_run.writer->flush();
+}
+
+void useSaveWriterMode(stage::BackgroundWorker::Mode mode) {
+    g_writerMode = mode;
 }
 
 void beginSaveRun(const char* name) {
@@ -329,6 +325,10 @@ void beginSaveRun(const char* name) {
     switch (g_run.lock.acquire(path + kLockSuffix)) {
         case FolderLock::Result::Held:
             removeStaleTemporaries(path);
+            g_run.writer = std::make_unique<SaveWriter>(g_writerMode, reportWrite);
+            g_run.stepHook = stage::Stage::instance().addStepHook([] {
+                if (g_run.writer) g_run.writer->poll(stage::Stage::instance().getStepCount());
+            });
             break;
         case FolderLock::Result::HeldByAnother:
             g_run.savingOff = true;
@@ -344,13 +344,19 @@ void beginSaveRun(const char* name) {
 }
 
 void endSaveRun() {
+    // What the writer has in hand reaches the disk while the lock is still held.
+    if (g_run.writer) {
+        g_run.writer->flush();
+        g_run.writer.reset();
+    }
+    if (g_run.stepHook >= 0) stage::Stage::instance().removeStepHook(g_run.stepHook);
+    g_run.stepHook = -1;
     g_run.lock.release();
     g_run.savingOff = false;
     g_run.toldUnreadable = g_run.toldLocked = g_run.toldNoLock = false;
     g_run.toldFailure = g_run.toldRepaired = false;
     g_run.hasUnsaved = false;
     g_run.unsaved.clear();
-    g_lastWrite = LastWrite{};
 }
 
 bool savingEnabled() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/background_worker.h"
+
 class ByteBuffer;
 class AllWuPin;
 class WuPinObject;
@@ -19,9 +21,12 @@ bool writeSaveData(const char* name, char* data, int length);
 void removeSaveData(const char* name);
 std::string getWriteableFullPath(const char* name);
 
-// Called by saveGameData after every attempt to write the save file, with the full path
-// and whether the file was written (the automation log and tests listen). Empty by
-// default; defined with the save functions.
+// Told on the game's thread what became of each save that had something to write, with
+// the full path and whether the file was written (the automation log and tests listen):
+// a save the writer finished, at the step its outcome is due (see SaveWriter.h); a save
+// while this run may not write, at once. A save whose bytes the file already holds, or
+// that a newer save replaced before it was written, is not told. Empty by default;
+// defined with the save functions.
 extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
 // One run of the game on its data folder, from the launch to the end of the program.
@@ -31,8 +36,22 @@ extern std::function<void(const std::string& fullPath, bool written)> saveListen
 // cannot open) is left alone too; either way the player is told once and nothing is
 // written. Each begin also starts afresh what a run keeps: whether it may save, the
 // messages it already showed and the progress that could not be written.
+// Told of every save the game asks for, at once, whether or not it has anything new to
+// write (tests of the moments the game saves). Empty by default.
+extern std::function<void()> saveRequestListener;
+
+// saveGameData makes the bytes at once and hands them to the run's writer, which
+// replaces the file away from the game's thread; endSaveRun first flushes it.
 void beginSaveRun(const char* name);
 void endSaveRun();
+
+// Until every save made so far is written (or has failed) and told: at exit, when the
+// application goes to the background, and in tests before they look at the file.
+void flushSaves();
+
+// How the writers of the runs begun from now on run: on a thread where the platform has
+// threads (the default), or as the tests choose.
+void useSaveWriterMode(stage::BackgroundWorker::Mode mode);
 
 // False while this run must leave the save file alone: it does not hold the folder's
 // lock (another copy of the game holds it, no lock can be had, or no run was begun), or

@@ -42,6 +42,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     stage::Stage::instance().stopLoop();
     stage::Audio::instance().pauseMusic();
+    // A phone may end an application in the background without a word.
+    common::flushSaves();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    common::flushSaves();  // while the log still counts this run's steps
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's application delegate: launch into the menu scene, pause on background.
+// The game's application delegate: launch into the menu scene, pause on background, and
+// see the saves on the disk before the game may be stopped or ends.
 #include <optional>
 #include <utility>
 
@@ -18,6 +19,7 @@ class AppDelegate : public stage::ApplicationDelegate {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
 
   private:
     std::optional<long> m_seed;

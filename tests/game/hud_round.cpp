@@ -10,7 +10,7 @@
 
 HudRound::~HudRound() {
     if (m_listener >= 0) GameEvents::removeListener(m_listener);
-    common::saveListener = {};
+    common::saveRequestListener = {};
     // Let the round leave the stage before its records go.
     stage::Stage::instance().replaceScene(stage::Scene::create());
     m_game.step();
@@ -35,7 +35,7 @@ void HudRound::build(int chapter, int round, const Picture& picture,
     if (m_listener < 0) {
         m_listener =
             GameEvents::addListener([this](const std::string& line) { m_events.push_back(line); });
-        common::saveListener = [this](const std::string&, bool) { ++m_saves; };
+        common::saveRequestListener = [this] { ++m_saves; };
     }
     RoundId = chapter;
     roundxiao = round;

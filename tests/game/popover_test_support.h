@@ -37,16 +37,16 @@ inline void loseRound(GameHarness& game) {
     game.step(60);
 }
 
-// The event lines reported and the saves written while it lives.
+// The event lines reported and the saves asked for while it lives.
 class Recorder {
   public:
     Recorder() {
         m_id = GameEvents::addListener([this](const std::string& line) { events.push_back(line); });
-        common::saveListener = [this](const std::string&, bool written) { saves += written; };
+        common::saveRequestListener = [this] { ++saves; };
     }
     ~Recorder() {
         GameEvents::removeListener(m_id);
-        common::saveListener = nullptr;
+        common::saveRequestListener = nullptr;
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -180,6 +180,7 @@ TEST_F(Automation, LogRecordsSoundsScenesAndSavesWithTheirSteps) {
         // No round was played: the play sheet is not loaded and says so.
         ZwoptexUtils::getInstance()->getGamePlayAniFrames("keben.png");
         const uint64_t assertStep = stage::Stage::instance().getStepCount();
+        common::flushSaves();  // the save is told once the writer has written it
         std::ifstream in(path);
         std::stringstream all;
         all << in.rdbuf();

@@ -14,6 +14,7 @@
 #include "GameState.h"
 #include "Gamedl.h"
 #include "System.h"
+#include "common.h"
 #include "game_harness.h"
 #include "stage/audio.h"
 #include "stage/stage.h"
@@ -21,6 +22,7 @@
 namespace {
 
 std::vector<unsigned char> readFile(const std::string& path) {
+    common::flushSaves();  // what the writer has in hand reaches the file first
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -10,6 +10,7 @@
 #include "GamePause.h"
 #include "GameTiShi.h"
 #include "GameUI.h"
+#include "common.h"
 #include "popover_test_support.h"
 #include "stage/label.h"
 #include "stage/menu.h"
@@ -47,6 +48,7 @@ class Pause : public ::testing::Test {
     }
     std::string shownGold() const { return numberText(pause->getChildByTag(GamePause::kGoldTag)); }
     std::string saveBytes() const {
+        common::flushSaves();
         std::ifstream file(game.savePath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }

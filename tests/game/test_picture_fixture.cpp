@@ -50,12 +50,12 @@ class FixturePicture : public GalleryLayer {
 PictureRound::PictureRound(GameHarness& game) : m_game(game) {
     m_listener =
         GameEvents::addListener([this](const std::string& line) { m_events.push_back(line); });
-    common::saveListener = [this](const std::string&, bool) { ++m_saves; };
+    common::saveRequestListener = [this] { ++m_saves; };
 }
 
 PictureRound::~PictureRound() {
     GameEvents::removeListener(m_listener);
-    common::saveListener = {};
+    common::saveRequestListener = {};
 }
 
 void PictureRound::build(int chapter, int round, bool withHud, long seed) {

@@ -58,11 +58,14 @@ class SaveFaults : public testing::Test {
         roundstar[0] = 3;
         RoundMax[0] = 2;
         common::saveGameData(kSave);
+        common::flushSaves();
         heard_.clear();
         return readBytes(save());
     }
 
-    std::vector<bool> writtenFlags() const {
+    // What the saves so far were told, once the writer has finished them.
+    std::vector<bool> writtenFlags() {
+        common::flushSaves();
         std::vector<bool> flags;
         for (const auto& [path, written] : heard_) {
             EXPECT_EQ(path, save().string());
@@ -156,6 +159,8 @@ TEST_P(UnreadableSave, IsNeverWrittenOverAndThePlayerIsToldOnce) {
     // The fault is gone, yet nothing this run does writes over the player's progress.
     m_lgold = 600;
     common::saveGameData(kSave);
+    common::saveGameData(kSave);  // nothing new: not told again
+    m_lgold = 601;
     common::saveGameData(kSave);
     EXPECT_EQ(writtenFlags(), (std::vector<bool>{false, false}));
     EXPECT_EQ(readBytes(save()), progress);
@@ -164,7 +169,7 @@ TEST_P(UnreadableSave, IsNeverWrittenOverAndThePlayerIsToldOnce) {
     // The next menu scene goes on from where the run is, not from the file.
     m_lgold = 500;
     common::loadGameData(kSave);
-    EXPECT_EQ(m_lgold, 600);
+    EXPECT_EQ(m_lgold, 601);
     EXPECT_EQ(roundstar[0], 0);
     EXPECT_EQ(messages().size(), 1u) << "told once";
 
@@ -273,6 +278,7 @@ TEST_F(SaveFaults, APathTooLongForTheTemporaryIsAFailedSave) {
     useFolder(deep);  // the run keeps the lock it took in the test's own folder
     writeBytes(save(), {9, 9, 9});
     common::saveGameData(kSave);
+    m_lgold += 1;
     common::saveGameData(kSave);
     EXPECT_EQ(writtenFlags(), (std::vector<bool>{false, false}));
     EXPECT_EQ(readBytes(save()), (Bytes{9, 9, 9}));
@@ -282,6 +288,7 @@ TEST_F(SaveFaults, APathTooLongForTheTemporaryIsAFailedSave) {
 TEST_F(SaveFaults, AFolderInTheSavesPlaceFailsEverySave) {
     fs::create_directory(save());
     common::saveGameData(kSave);
+    m_lgold += 1;
     common::saveGameData(kSave);
     EXPECT_EQ(writtenFlags(), (std::vector<bool>{false, false}));
     EXPECT_TRUE(fs::is_directory(save()));
@@ -295,6 +302,7 @@ TEST_F(SaveFaults, TheFolderIsSyncedAfterTheRename) {
         return 0;
     };
     common::saveGameData(kSave);
+    common::flushSaves();
     ASSERT_GE(steps.size(), 3u);
     const auto rename = std::find_if(steps.begin(), steps.end(), [](const auto& s) {
         return s.first == common::SaveStep::Rename;

@@ -148,7 +148,9 @@ class SaveFile : public testing::Test {
 
     fs::path path(const std::string& name = kSave) const { return dir_ / name; }
 
+    // What the file holds once the writer has written every save made so far.
     Bytes readFile(const std::string& name = kSave) const {
+        common::flushSaves();
         std::ifstream in(path(name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
@@ -379,19 +381,20 @@ TEST_F(SaveFile, SavingLeavesNoTemporaryAndTellsTheListener) {
     std::vector<std::pair<std::string, bool>> heard;
     common::saveListener = [&heard](const std::string& p, bool ok) { heard.emplace_back(p, ok); };
     distinctiveFile();
-    distinctiveFile();
+    distinctiveFile();  // the same bytes again: nothing to write, nothing told
     EXPECT_EQ(readFile().size(), 682u);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{kSave, std::string(kSave) + ".lock"}));
-    ASSERT_EQ(heard.size(), 2u);
+    ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, path().string());
     EXPECT_TRUE(heard[0].second);
 }
 
 TEST_F(SaveFile, AnUnchangedSaveIsNotWrittenAgainUnlessTheFileWentAway) {
     auto inode = [this] {
+        common::flushSaves();
         struct stat st {};
         EXPECT_EQ(stat(path().c_str(), &st), 0);
         return st.st_ino;
@@ -402,7 +405,7 @@ TEST_F(SaveFile, AnUnchangedSaveIsNotWrittenAgainUnlessTheFileWentAway) {
     const ino_t first = inode();
     common::saveGameData(kSave);
     EXPECT_EQ(inode(), first) << "same bytes: the file was left alone";
-    EXPECT_EQ(heard, 2) << "every save is still reported as written";
+    EXPECT_EQ(heard, 1) << "only a save that wrote the file is told";
 
     m_lgold += 1;
     common::saveGameData(kSave);
@@ -429,6 +432,7 @@ TEST_F(SaveFile, AFailedWriteKeepsTheOldSaveAndSaysWhy) {
     m_lgold = 1;
     testing::internal::CaptureStdout();
     common::saveGameData(kSave);
+    common::flushSaves();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "writeFileData(" + save.string() +
                        ") error fopen fail \n [message] 提示: "
@@ -446,6 +450,7 @@ TEST_F(SaveFile, PathsAndRemoval) {
     EXPECT_EQ(common::readSaveData(kSave), nullptr) << "no file yet";
 
     common::saveGameData(kSave);
+    common::flushSaves();
     ByteBuffer* whole = common::readSaveData(kSave);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->getCapacity(), 682);

@@ -19,6 +19,8 @@ class ApplicationDelegate {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The main loop has ended and the application is about to close its stage and end.
+    virtual void applicationWillTerminate() {}
 };
 
 struct RunOptions {

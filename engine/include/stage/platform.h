@@ -12,6 +12,10 @@ namespace stage::platform {
 // nothing to exit to, so a screen leaves out its exit button.
 bool canExit();
 
+// Whether the program may start threads of its own. The browser build has none: work that
+// would run on a thread (the save writer) runs inline there.
+bool hasThreads();
+
 // Runs `frame` once per display frame until it returns a negative number. The number is
 // how many milliseconds the frame may wait before the next one (the desktop sleeps that
 // long; the browser's own display refresh paces its frames instead). On the desktop this

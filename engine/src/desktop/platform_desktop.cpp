@@ -10,6 +10,10 @@ bool canExit() {
     return true;
 }
 
+bool hasThreads() {
+    return true;
+}
+
 void runFrameLoop(std::function<int()> frame) {
     for (;;) {
         const int wait = frame();

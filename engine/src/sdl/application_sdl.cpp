@@ -184,6 +184,7 @@ int Application::run(ApplicationDelegate& delegate, const RunOptions& options) {
                           (opts.maxSteps < 0 || l.ran < opts.maxSteps) &&
                           pollEvents(delegate, l.pointer);
         if (!more) {
+            delegate.applicationWillTerminate();
             l.code = finishRun(opts);
             return -1;
         }

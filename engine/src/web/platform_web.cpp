@@ -39,6 +39,10 @@ bool canExit() {
     return false;
 }
 
+bool hasThreads() {
+    return false;
+}
+
 void runFrameLoop(std::function<int()> frame) {
     // Lives as long as the page: the loop's last frame may still be running when it ends.
     auto* loop = new Loop{std::move(frame)};
