@@ -210,7 +210,7 @@ describe('the game in the browser', () => {
       const first = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
       await first.waitFor(/^storage: held$/);
       await first.waitFor(/^\d+ scene menu$/);
-      const second = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
+      const second = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
       await second.waitFor(/^storage: held-by-another-tab$/);
       await second.waitFor(/^\d+ message 提示: 火眼金睛已在使用此存档，本次不会保存进度/);
       await second.waitFor(/^\d+ scene menu$/);
@@ -222,6 +222,7 @@ describe('the game in the browser', () => {
       }));
       assert.equal(shown.visible, true);
       assert.match(shown.text, /本次不会保存进度/);
+      await second.shot('phone-second-tab-message.png');
       assert.deepEqual(first.linesMatching(/held-by-another-tab|本次不会保存/), []);
     } finally {
       await context.close();
