@@ -65,10 +65,11 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
     };
     for (const MadeFrom& c : cases) {
         SCOPED_TRACE(c.what);
-        test_support::openHeadlessStage();
+        // Made while no renderer is open: the decoded pixels wait for the first frame.
+        test_support::closeHeadlessStage();
         RefPtr<Texture> texture(c.make());
         ASSERT_TRUE(texture);
-        ASSERT_NE(texture->native()->surface, nullptr);  // not drawn yet: nothing uploaded
+        ASSERT_NE(texture->native()->surface, nullptr);
         const auto solid = [&] {
             std::vector<bool> bits;
             const AlphaMask& mask = texture->alphaMask();
@@ -78,6 +79,7 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
         };
         const std::vector<bool> solidBefore = solid();
         ASSERT_FALSE(solidBefore.empty());
+        test_support::openHeadlessStage();
         const std::vector<uint8_t> first = drawn(texture.get());
         EXPECT_EQ(texture->native()->surface != nullptr, c.keepsPixels);
         // Taps still see the picture's shape.
@@ -85,6 +87,14 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
 
         // Drawn again on the same renderer: the uploaded copy serves.
         EXPECT_EQ(drawn(texture.get()), first);
+
+        // Made while a renderer is open: uploaded at once, and drawn the same.
+        TextureCache::instance().removeAll();  // the file is read anew
+        RefPtr<Texture> again(c.make());
+        ASSERT_TRUE(again);
+        ASSERT_NE(again.get(), texture.get());
+        EXPECT_EQ(again->native()->surface != nullptr, c.keepsPixels);
+        EXPECT_EQ(drawn(again.get()), first);
 
         // A new renderer gets the same picture.
         test_support::closeHeadlessStage();

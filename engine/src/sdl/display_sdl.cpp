@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "display.h"
 #include "sdl/kept_frame_sdl.h"
@@ -73,9 +76,20 @@ void returnTarget(SDL_Texture* target) {
 
 namespace display {
 
+// Decoded pictures are large buffers that live only until the renderer has them. glibc
+// raises its threshold for serving an allocation from a mapping of its own each time such
+// a buffer is freed; the next ones then come from its heap, which keeps their memory when
+// they are freed in turn. A fixed threshold gives every freed picture back.
+void keepLargeBuffersMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 bool open(const StageConfig& config, Size design) {
     auto& s = state();
     if (s.renderer) return true;
+    keepLargeBuffersMapped();
     s.headless = config.headless;
     s.design = design;
     const char* drawAll = SDL_getenv("SHARP_EYES_DRAW_ALL");

@@ -88,6 +88,13 @@ NativeTexture* decodeNew(const std::vector<uint8_t>& bytes, const std::string& n
     return fromSurface(loaded);
 }
 
+// A decoded picture goes to the renderer at once when one is open, so that its decoded
+// pixels are freed now, not all together at its first frame (two copies of every picture
+// a screen shows at the same time).
+void uploadNow(Texture* t) {
+    if (t && sdl::renderer()) sdl::textureFor(t->native());
+}
+
 Texture* adoptNative(NativeTexture* native, const std::string& name) {
     if (!native) return nullptr;
     return Texture::adopt(native, native->surface->w, native->surface->h, name);
@@ -100,6 +107,7 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
     if (native) native->encoded = bytes;
     Texture* t = adoptNative(native, name);
     if (t && seeThrough) t->keepAlphaMask();  // while the decoded pixels are at hand
+    uploadNow(t);
     return t;
 }
 
@@ -109,6 +117,7 @@ Texture* Texture::createFromFileBytes(const std::vector<uint8_t>& bytes, const s
     if (native) native->file = file;
     Texture* t = adoptNative(native, file);
     if (t && seeThrough) t->keepAlphaMask();
+    uploadNow(t);
     return t;
 }
 
