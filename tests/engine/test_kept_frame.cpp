@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "sdl/sdl_display.h"
 #include "test_widget_env.h"
 
 using namespace stage;
@@ -183,6 +184,46 @@ TEST_F(KeptFrameTest, StillTextAndPicturesThatAChangeCutThroughShowThePixelsOfAW
     }
 }
 
+TEST_F(KeptFrameTest, TheWindowShowsThePixelsOfAWholeFrame) {
+    // The software renderer keeps the frame in the window's own pixels: after a run of
+    // frames drawn where they changed the window holds what one drawn whole there does.
+    auto windowPixels = [] {
+        SDL_Renderer* r = sdl::renderer();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+        SDL_SetRenderTarget(r, nullptr);
+        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4), 0);
+        return rgba;
+    };
+    Sprite* turning = rampSprite({300, 240}, 10);
+    Sprite* fading = rampSprite({330, 250}, 0);
+    layer->addChild(turning);
+    layer->addChild(fading, 1);
+    for (int i = 0; i < 12; ++i) {
+        turning->setRotation(10.0f + 7.5f * float(i));
+        if (i % 3 == 0) fading->setOpacity(uint8_t(255 - 20 * i));
+        if (i == 6) fading->setPosition(500.5f, 120);
+        step();
+    }
+    const std::vector<uint8_t> kept = windowPixels();
+    Stage::instance().setDrawCaching(false);
+    step();
+    const std::vector<uint8_t> whole = windowPixels();
+    Stage::instance().setDrawCaching(true);
+    EXPECT_TRUE(kept == whole);
+    // A frame drawn whole in between, of a picture moved away and back: switched on
+    // again, the window is drawn afresh, not taken for the frame it last kept.
+    const Vec2 at = fading->getPosition();
+    Stage::instance().setDrawCaching(false);
+    fading->setPosition(at + Vec2(60, 40));
+    step();
+    Stage::instance().setDrawCaching(true);
+    fading->setPosition(at);
+    step();
+    EXPECT_TRUE(windowPixels() == whole);
+}
+
 TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPart) {
     // Ten pictures of their own, far apart: a frame drawn whole needs a call for each.
     std::vector<Sprite*> tiles;
@@ -203,7 +244,7 @@ TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPar
     tiles[4]->setPositionY(250);
     step();
     EXPECT_EQ(Stage::instance().getPresentedFrames(), shown + 1);
-    // The background, the moved tile and the copy to the window.
+    // The background, the moved tile (and a copy to the window where it needs one).
     EXPECT_GT(Stage::instance().getLastDrawCalls(), 0);
     EXPECT_LE(Stage::instance().getLastDrawCalls(), 3);
 
@@ -211,7 +252,7 @@ TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPar
     Stage::instance().setDrawCaching(false);
     step(3);
     EXPECT_EQ(Stage::instance().getPresentedFrames(), shown + 4);
-    EXPECT_EQ(Stage::instance().getLastDrawCalls(), wholeCalls - 1);  // no copy
+    EXPECT_GE(Stage::instance().getLastDrawCalls(), 11);
     Stage::instance().setDrawCaching(true);
     // Back on, the kept frame catches up with what changed meanwhile.
     tiles[0]->setVisible(false);

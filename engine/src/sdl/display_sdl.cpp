@@ -192,15 +192,27 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
     if (s.keepFrames) {
         // The window shows the kept picture; nothing changed, nothing is drawn or shown
         // again (the window keeps showing the last frame).
-        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context)) return 0;
-        const int calls = s.context.drawCalls();
+        // The software renderer draws into the window's own pixels, which stay from one
+        // frame to the next: they are the kept picture. Other renderers' windows may lose
+        // theirs when shown, so the picture is a texture copied to the window.
+        SDL_RendererInfo info{};
+        const bool software =
+            SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context, software)) return 0;
+        int calls = s.context.drawCalls();
         SDL_SetRenderTarget(s.renderer, nullptr);
         SDL_RenderSetClipRect(s.renderer, nullptr);
-        SDL_RenderCopy(s.renderer, s.windowFrame.picture(), nullptr, nullptr);
+        if (SDL_Texture* picture = s.windowFrame.picture()) {
+            SDL_RenderCopy(s.renderer, picture, nullptr, nullptr);
+            ++calls;
+        }
         SDL_RenderPresent(s.renderer);
         ++s.presented;
-        return calls + 1;
+        return calls;
     }
+    // Drawn whole on the window: a picture kept there is gone.
+    s.windowFrame.reset();
     s.context.setSmallOffscreen(false);
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);

@@ -15,24 +15,31 @@ void KeptFrame::reset() {
     if (picture_ && generation_ == sdl::rendererGeneration() && sdl::renderer())
         SDL_DestroyTexture(picture_);
     picture_ = nullptr;
+    kept_ = false;
     width_ = height_ = 0;
     frames_[0].clear();
     frames_[1].clear();
 }
 
 bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size design,
-                       const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx) {
-    if (picture_ &&
-        (width != width_ || height != height_ || generation_ != sdl::rendererGeneration()))
-        reset();
-    if (!picture_) {
-        picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                     width, height);
-        if (!picture_) {
-            std::fprintf(stderr, "stage: no picture to keep the frame in: %s\n", SDL_GetError());
-            return false;
+                       const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx,
+                       bool onTarget) {
+    const bool same = kept_ && width == width_ && height == height_ &&
+                      generation_ == sdl::rendererGeneration() && onTarget == onTarget_;
+    if (!same) reset();
+    if (!kept_) {
+        if (!onTarget) {
+            picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                         width, height);
+            if (!picture_) {
+                std::fprintf(stderr, "stage: no picture to keep the frame in: %s\n",
+                             SDL_GetError());
+                return false;
+            }
+            SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
         }
-        SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+        kept_ = true;
+        onTarget_ = onTarget;
         width_ = width;
         height_ = height;
         generation_ = sdl::rendererGeneration();
@@ -47,7 +54,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
     const std::vector<PixelBox> changed = now.changesSince(frames_[last_]);
     if (changed.empty()) return false;
 
-    SDL_SetRenderTarget(renderer, picture_);
+    if (picture_) SDL_SetRenderTarget(renderer, picture_);
     ctx.begin(renderer, width, height, design);
     ctx.setSmallOffscreen(true);
     for (const PixelBox& box : changed) {

@@ -16,15 +16,19 @@ class KeptFrame {
     ~KeptFrame();
     // Brings the kept picture (width × height pixels showing `design`) up to the frame
     // `draw` makes. Returns false when nothing changed (and nothing was drawn).
+    // `onTarget`: the renderer's current target keeps its pixels from frame to frame (the
+    // software renderer's window) and is the picture itself; else a texture is made.
     bool update(SDL_Renderer* renderer, int width, int height, Size design,
-                const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx);
-    SDL_Texture* picture() const { return picture_; }
+                const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx,
+                bool onTarget = false);
+    SDL_Texture* picture() const { return picture_; }  // null when kept on the target
     // Forgets the picture: the next update draws everything (before the renderer goes,
     // when the window was uncovered, when the way of drawing changes).
     void reset();
 
   private:
     SDL_Texture* picture_ = nullptr;
+    bool kept_ = false, onTarget_ = false;
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     FrameRecording frames_[2];
