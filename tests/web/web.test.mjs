@@ -266,7 +266,10 @@ describe('the game in the browser', () => {
       await game.waitFor(/^storage: unavailable$/);
       await game.waitFor(/^\d+ scene menu$/);
       await game.runSteps(60);
-      assert.equal(game.linesMatching(/^page: message .*浏览器无法保存游戏进度/).length, 1);
+      // Said once, by the game, in the page; the game runs without saving.
+      assert.equal(game.linesMatching(/^page: message /).length, 1);
+      assert.equal(game.events(/^message 提示: .*本次不会保存进度/).length, 1);
+      assert.deepEqual(game.events(/^save \//), []);
       assert.equal(await page.evaluate(() => Module.stageStorage.writeBacks), 0);
       assert.deepEqual(game.errors, []);
     } finally {

@@ -120,12 +120,9 @@ Module.preRun.push(function () {
   Promise.all([opened, stageTakeTabLock()]).then(function (results) {
     stageStorage.opened = results[0];
     stageStorage.lockHeld = results[1];
-    if (!stageStorage.opened) {
-      // Said once; the game plays on and nothing it writes reaches the lasting storage.
-      if (Module.showMessage)
-        Module.showMessage('提示', '浏览器无法保存游戏进度（可能是隐私模式或空间已满），本次不会保存。');
-      done('unavailable');
-    }
+    // Unopened storage: the game hears it from claim() and says so once, as for a lock
+    // file it cannot take; nothing it writes reaches the lasting storage.
+    if (!stageStorage.opened) done('unavailable');
     else done(stageStorage.lockHeld ? 'held' : 'held-by-another-tab');
   });
 });
