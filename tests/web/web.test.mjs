@@ -277,7 +277,7 @@ describe('the game in the browser', () => {
     }
   });
 
-  test('a hidden page stops the clock and a shown one starts it again', async () => {
+  test('a hidden page writes its save back and stops the clock, a shown one starts it again', async () => {
     const context = await freshContext();
     try {
       const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
@@ -288,9 +288,12 @@ describe('the game in the browser', () => {
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
+      const writtenBack = await game.page.evaluate(() => Module.stageStorage.writeBacks);
       await setHidden(true);
       await game.frames(2);
       const hiddenAt = await game.steps();
+      // Hiding writes the save folder back to the browser's storage.
+      await game.page.waitForFunction((n) => Module.stageStorage.writeBacks > n, { polling: 'raf', timeout: 120000 }, writtenBack);
       await game.frames(40);
       assert.equal(await game.steps(), hiddenAt, 'steps ran while the page was hidden');
       await setHidden(false);
