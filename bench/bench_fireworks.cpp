@@ -7,32 +7,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "GameOver.h"
-#include "GameState.h"
 #include "game_harness.h"
+#include "shared/unlock_result.h"
 #include "stage/stage.h"
 
 namespace {
-
-// Frames from the result's creation until the first star lands and the message shows.
-constexpr int kUntilMessage = 24;
-// The message shows for 3 s; its last frame removes it.
-constexpr int kMessageFrames = 179;
-
-// The result of a won round 15 of chapter 1 laid over the round, as the HUD lays it.
-GameOver* showResult(GameHarness& game) {
-    game.scene()->removeChildByTag(GameOver::kTag, true);
-    RoundId = 1;
-    roundxiao = 15;
-    game_tsgk = false;
-    gameOverStarNum = 3;
-    gkxiao = false;
-    game_state = 3;
-    GameOver* result = GameOver::create();
-    game.scene()->addChild(result, 0, GameOver::kTag);
-    game.step(kUntilMessage);
-    return result;
-}
 
 struct FrameTimes {
     double total = 0, worst = 0;
@@ -43,11 +22,8 @@ struct FrameTimes {
 // Steps through the message's frames; with the fireworks held back, the screen no longer finds
 // its overlay under another tag, so it adds none, and everything else is drawn as before.
 bool timeMessage(GameHarness& game, bool fireworks, FrameTimes& times) {
-    GameOver* result = showResult(game);
-    stage::Node* overlay = result->getChildByTag(GameOver::kUnlockOverlayTag);
-    if (!overlay) return false;
-    if (!fireworks) overlay->setTag(GameOver::kUnlockOverlayTag + 1000);
-    for (int i = 0; i < kMessageFrames; ++i) {
+    if (!bench::showUnlockResult(game, fireworks)) return false;
+    for (int i = 0; i < bench::kUnlockMessageFrames; ++i) {
         const auto start = std::chrono::steady_clock::now();
         game.step();
         const double ms =

@@ -7,7 +7,7 @@
 // made without the game's rules. The readers alone and the three layers one by one
 // show where the time goes.
 //
-// The busiest play frame (bench/round/busy_round.h): logic and drawing every step,
+// The busiest play frame (bench/shared/busy_round.h): logic and drawing every step,
 // against (a) the same frame's draw calls captured once and submitted with bare
 // SDL_RenderGeometry calls, and (b) the same pictures in a plain scene without game
 // logic, its particles included as they stand in that frame. The bare submission runs between the
@@ -38,9 +38,9 @@
 #include "common.h"
 #include "display.h"
 #include "game_harness.h"
-#include "round/busy_round.h"
-#include "round/frame_capture.h"
 #include "round/scene_copy.h"
+#include "shared/busy_round.h"
+#include "shared/frame_capture.h"
 #include "stage/files.h"
 #include "stage/particle_system.h"
 #include "stage/ref.h"

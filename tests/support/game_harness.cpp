@@ -19,8 +19,12 @@
 
 namespace {
 
-void openStage() {
-    test_support::openHeadlessStage();
+void openStage(bool window) {
+    if (window) {
+        if (!test_support::openWindowStage()) return;
+    } else {
+        test_support::openHeadlessStage();
+    }
     stage::Audio::instance().setRecording(true);  // sounds() reads the record
     stage::setMessageBoxHeadless(true);
     stage::Stage::instance().setRenderEnabled(true);
@@ -37,7 +41,7 @@ std::string makeTempDir() {
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
-    openStage();
+    openStage(m_options.window);
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {
         m_dataDir = makeTempDir();
@@ -48,7 +52,7 @@ GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
     stage::Files::instance().setWritablePath(m_dataDir);
     resetGameStateToStart();
     if (!System::setClock(m_options.now)) throw std::runtime_error("bad clock " + m_options.now);
-    if (m_options.launch) launch();
+    if (m_options.launch && stageOpen()) launch();
 }
 
 GameHarness::~GameHarness() {
@@ -79,7 +83,7 @@ void GameHarness::relaunch() {
     const int64_t nowMicros = System::currentTimeMillis() * 1000;
     shutDown();
     test_support::closeHeadlessStage();
-    openStage();
+    openStage(m_options.window);
     stage::Files::instance().setWritablePath(m_dataDir);
     resetGameStateToStart();
     System::setClockMicros(nowMicros);
@@ -201,4 +205,8 @@ std::string GameHarness::savePath() const {
 
 bool GameHarness::stageEnded() const {
     return stage::Stage::instance().isEnding();
+}
+
+bool GameHarness::stageOpen() const {
+    return stage::Stage::instance().isOpen();
 }

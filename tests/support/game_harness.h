@@ -20,6 +20,7 @@ class GameHarness {
         long seed = 1;
         std::string dataDir;  // empty: a fresh temporary directory, removed afterwards
         bool launch = true;   // false: prepare only; call launch() yourself
+        bool window = false;  // an 800 × 480 window instead of the headless stage
     };
 
     GameHarness();
@@ -72,6 +73,8 @@ class GameHarness {
     const std::string& dataDir() const { return m_dataDir; }
     std::string savePath() const;
     bool stageEnded() const;
+    // False when the stage did not open (a window with no display to open it on).
+    bool stageOpen() const;
 
   private:
     void shutDown();

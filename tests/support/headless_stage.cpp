@@ -28,6 +28,21 @@ void openHeadlessStage() {
     ASSERT_TRUE(st.open(config)) << "the headless stage did not open";
 }
 
+bool openWindowStage() {
+    stage::Stage& st = stage::Stage::instance();
+    if (st.isOpen()) st.close();
+    stage::setMessageBoxHeadless(true);
+    stage::clearMessageBoxRecord();
+    stage::Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
+    st.setDesignResolution(800, 480);
+    st.setFrameInterval(1.0 / 60.0);
+    stage::StageConfig config;
+    config.windowWidth = 800;
+    config.windowHeight = 480;
+    config.title = "bench";
+    return st.open(config);
+}
+
 void closeHeadlessStage() {
     stage::Stage::instance().close();
 }

@@ -1,4 +1,4 @@
-#include "frame_capture.h"
+#include "shared/frame_capture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "busy_round.h"
+#include "shared/busy_round.h"
 
 #include <algorithm>
 #include <set>
