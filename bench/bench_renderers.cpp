@@ -35,6 +35,7 @@
 
 #include "GameOver.h"
 #include "GameState.h"
+#include "display.h"
 #include "game_harness.h"
 #include "ratio.h"
 #include "sdl/sdl_display.h"
@@ -142,6 +143,8 @@ ScreenResult measure(const std::string& renderer, Screen& screen) {
     saveFrame(renderer, screen.name);
     for (int i = 0; i < rounds; ++i) {
         timeFrames(r.floor, screen.blockFrames, presentOnly, false);
+        // The floor cleared the window: what it showed is lost, as when it is uncovered.
+        stage::display::frameLost();
         if (i % 2 == 0) {
             block(r.fresh, true);
             block(r.old, false);
