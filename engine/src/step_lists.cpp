@@ -11,13 +11,14 @@ namespace stage {
 
 namespace {
 
+// Never destroyed: a node kept in some static object may be freed at exit after them.
 std::vector<Node*>& workList() {
-    static std::vector<Node*> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<Node*>();
+    return *nodes;
 }
 std::vector<Node*>& drawList() {
-    static std::vector<Node*> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<Node*>();
+    return *nodes;
 }
 
 void add(std::vector<Node*>& list, Node& node, int& slot) {
