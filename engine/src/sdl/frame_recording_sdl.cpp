@@ -304,7 +304,9 @@ OffscreenArea FrameRecording::beginOffscreen(const Rect& area) {
 
 Texture* FrameRecording::endOffscreen() {
     if (openPictures_.empty()) return nullptr;
-    const Op begin = ops_[size_t(openPictures_.back())];  // a copy: ops_ grows below
+    const size_t beginAt = size_t(openPictures_.back());
+    ops_[beginAt].picture = int(pictures_.size());
+    const Op begin = ops_[beginAt];  // a copy: ops_ grows below
     openPictures_.pop_back();
     --depth_;
     Op op;
@@ -402,8 +404,21 @@ std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before)
 }
 
 void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box) const {
+    // Off-screen pictures shown in the box are drawn; the others are left out whole.
+    std::vector<bool> shown(pictures_.size(), false);
+    for (const Op& op : ops_)
+        if (op.kind == Kind::Draw && op.depth == 0 && op.picture >= 0 && op.box.overlaps(box))
+            shown[size_t(op.picture)] = true;
     std::vector<Texture*> made(pictures_.size(), nullptr);
+    bool skipping = false;  // inside a picture at depth 0 that the box does not show
     for (const Op& op : ops_) {
+        if (op.depth == 0 && op.kind == Kind::BeginOffscreen && op.picture >= 0 &&
+            !shown[size_t(op.picture)])
+            skipping = true;
+        if (skipping) {
+            if (op.depth == 0 && op.kind == Kind::EndOffscreen) skipping = false;
+            continue;
+        }
         switch (op.kind) {
             case Kind::Draw: {
                 if (op.depth == 0 && !op.box.overlaps(box)) break;
