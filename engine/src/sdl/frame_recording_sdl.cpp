@@ -298,8 +298,9 @@ OffscreenArea FrameRecording::beginOffscreen(const Rect& area) {
     ops_.push_back(op);
     openPictures_.push_back(int(ops_.size() - 1));
     ++depth_;
-    // The kept frame's context makes the small picture: say where it will lie.
-    return smallOffscreenArea(area, design_);
+    // Where the kept frame's context will make the picture (see smallOffscreenArea).
+    return softwareClips_ ? smallOffscreenArea(area, design_)
+                          : OffscreenArea{0, 0, int(design_.width), int(design_.height)};
 }
 
 Texture* FrameRecording::endOffscreen() {
@@ -314,7 +315,7 @@ Texture* FrameRecording::endOffscreen() {
     op.depth = depth_;
     op.picture = int(pictures_.size());
     ops_.push_back(op);
-    const OffscreenArea a = begin.wholeArea
+    const OffscreenArea a = begin.wholeArea || !softwareClips_
                                 ? OffscreenArea{0, 0, int(design_.width), int(design_.height)}
                                 : smallOffscreenArea(begin.area, design_);
     // A stand-in that the later draw of the picture names; the real picture is made

@@ -44,6 +44,9 @@ OffscreenArea smallOffscreenArea(const Rect& world, Size design) {
 
 void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
     renderer_ = renderer;
+    SDL_RendererInfo info{};
+    softwareRenderer_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     design_ = design;
     targets_.clear();
     targets_.push_back({SDL_GetRenderTarget(renderer), targetW, targetH, {}});
@@ -232,16 +235,32 @@ void SdlRenderContext::beginOffscreen() {
 }
 
 OffscreenArea SdlRenderContext::beginOffscreen(const Rect& area) {
+    const int w = int(design_.width), h = int(design_.height);
     if (!smallOffscreen_) {
         beginOffscreen();
-        return OffscreenArea{0, 0, int(design_.width), int(design_.height)};
+        return OffscreenArea{0, 0, w, h};
     }
     const OffscreenArea a = smallOffscreenArea(area, design_);
-    pushTarget(sdl::takeTarget(a.width, a.height), a.width, a.height, a);
-    return a;
+    if (softwareRenderer_) {
+        pushTarget(sdl::takeTarget(a.width, a.height), a.width, a.height, a);
+        return a;
+    }
+    // A GPU maps vertices through the target's size in floating point: a smaller picture
+    // could move an edge by a rounding. The whole-area picture keeps the very pixels; only
+    // the area is cleared and drawn.
+    pushTarget(sdl::takeTarget(w, h), w, h, OffscreenArea{0, 0, w, h}, false);
+    if (target().texture) {
+        const SDL_Rect r{a.x, a.top, std::min(a.width, w - a.x), std::min(a.height, h - a.top)};
+        pushPixelClip(r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    return OffscreenArea{0, 0, w, h};
 }
 
-void SdlRenderContext::pushTarget(SDL_Texture* t, int w, int h, const OffscreenArea& area) {
+void SdlRenderContext::pushTarget(SDL_Texture* t, int w, int h, const OffscreenArea& area,
+                                  bool clear) {
     if (!renderer_) {
         if (t) sdl::returnTarget(t);
         return;
@@ -255,7 +274,7 @@ void SdlRenderContext::pushTarget(SDL_Texture* t, int w, int h, const OffscreenA
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    if (t) SDL_RenderClear(renderer_);
+    if (t && clear) SDL_RenderClear(renderer_);
 }
 
 Texture* SdlRenderContext::endOffscreen() {

@@ -12,7 +12,9 @@ namespace stage {
 
 // The off-screen picture for `world` (design points): the area's whole points with a
 // margin of two for filtering, each side rounded up to a power of two so that texture
-// coordinates moved to the smaller picture stay exact in floating point.
+// coordinates moved to the smaller picture stay exact in floating point. The software
+// renderer gets a picture of that size; a GPU the whole-area one, of which only this
+// part is cleared and drawn (its rounding of vertices depends on the picture's size).
 OffscreenArea smallOffscreenArea(const Rect& world, Size design);
 
 class SdlRenderContext : public RenderContext {
@@ -45,7 +47,8 @@ class SdlRenderContext : public RenderContext {
         float scaleX = 1, scaleY = 1;  // pixels per design point
         int originX = 0, originY = 0;  // design-area pixel at the target's top-left
     };
-    void pushTarget(SDL_Texture* texture, int width, int height, const OffscreenArea& area);
+    void pushTarget(SDL_Texture* texture, int width, int height, const OffscreenArea& area,
+                    bool clear = true);
     void appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, BlendFunc blend);
     void flush();
@@ -64,6 +67,7 @@ class SdlRenderContext : public RenderContext {
     BlendFunc batchBlend_;
     int drawCalls_ = 0;
     bool smallOffscreen_ = false;
+    bool softwareRenderer_ = false;
 };
 
 }  // namespace stage
