@@ -2,12 +2,16 @@
 // back to whichever screen opened it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameOver.h"
 #include "GameShop.h"
 #include "PropTable.h"
 #include "popover_test_support.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"
+#include "stage/sprite.h"
+#include "stage/sprite_frame.h"
 
 using popover_test::numberText;
 using popover_test::readSave;
@@ -66,6 +70,83 @@ TEST_F(Shop, OpensOnRowsFourThreeAndTwoAndScrollsDownToRowOne) {
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "清除画面中所有课本。", "垃圾桶", "增加游戏时间30秒。", "闹钟",
                          "帮你立即找到一个目标。", "放大镜", "更换一次查找目标。", "重置"}));
+}
+
+// The list's dashed separators hang at their own pitch, not the rows': a dashed line must
+// still fall between every two neighbouring rows and none through a row. The rows are the
+// list's other pieces grouped by the heights they cover; the dashes are where a separator's
+// picture is solid. All in the list's own space, so it holds in every scroll position.
+TEST_F(Shop, ADashedLineFallsBetweenEveryTwoNeighbouringRowsAndNoneThroughARow) {
+    openFromHud();
+    auto* list = dynamic_cast<stage::ScrollView*>(shop->getChildByTag(GameShop::kScrollViewTag));
+    ASSERT_NE(list, nullptr);
+    stage::Node* container = list->getContainer();
+    stage::SpriteFrame* separatorFrame =
+        stage::SpriteFrameCache::instance().getSpriteFrameByName("stiao.png");
+    ASSERT_NE(separatorFrame, nullptr);
+
+    struct Span {
+        float low, high;
+    };
+    auto spanIn = [&](const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        const float a = container->convertToNodeSpace(node->convertToWorldSpace({0, 0})).y;
+        const float b =
+            container->convertToNodeSpace(node->convertToWorldSpace({0, size.height})).y;
+        return Span{std::min(a, b), std::max(a, b)};
+    };
+    std::vector<stage::Sprite*> separators;
+    std::vector<Span> pieces;
+    for (stage::Node* child : container->getChildren()) {
+        auto* sprite = dynamic_cast<stage::Sprite*>(child);
+        if (sprite && sprite->isFrameDisplayed(separatorFrame)) {
+            separators.push_back(sprite);
+        } else if (dynamic_cast<stage::Menu*>(child)) {
+            for (stage::Node* item : child->getChildren()) pieces.push_back(spanIn(item));
+        } else {
+            pieces.push_back(spanIn(child));
+        }
+    }
+    ASSERT_EQ(separators.size(), 4u);
+    std::sort(pieces.begin(), pieces.end(), [](Span a, Span b) { return a.low < b.low; });
+    std::vector<Span> rows;
+    for (Span piece : pieces) {
+        if (!rows.empty() && piece.low < rows.back().high) {
+            rows.back().high = std::max(rows.back().high, piece.high);
+        } else {
+            rows.push_back(piece);
+        }
+    }
+    ASSERT_EQ(rows.size(), 4u) << "the rows' pieces overlap";
+
+    // Heights (half a point into each point row) at which some separator draws a dash.
+    std::vector<float> dashes;
+    for (float y = -100.5f; y < 600; y += 1) {
+        for (stage::Sprite* separator : separators) {
+            bool solid = false;
+            for (float x = 0.5f; x < 800 && !solid; x += 2) {
+                solid = separator->isOpaqueAtParentPoint({x, y});
+            }
+            if (solid) {
+                dashes.push_back(y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(dashes.empty());
+    for (float y : dashes) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_FALSE(y > rows[r].low && y < rows[r].high)
+                << "a dash at " << y << " runs through row " << r + 1;
+        }
+    }
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const bool between = std::any_of(dashes.begin(), dashes.end(), [&](float y) {
+            return y > rows[r].high && y < rows[r + 1].low;
+        });
+        EXPECT_TRUE(between) << "no dash between rows " << r + 1 << " and " << r + 2 << " ("
+                             << rows[r].high << " to " << rows[r + 1].low << ")";
+    }
 }
 
 TEST_F(Shop, BuyingPaysThePriceAndShowsTheNewCountsAtOnce) {

@@ -84,12 +84,16 @@ def ui_frames():
     f["jndr.png"] = prop_plate(socket=(53, 31), badge=(78, 11), square_bottom=True)
     f["skuang.png"] = A.panel(620, 380, 22)
     # The shop's row separator. The shop hangs it by its top edge 125 points apart while its
-    # rows are 116 apart; the dashes are drawn 62 points below that edge, which puts them in
-    # the gaps between rows 2 and 3 and rows 3 and 4 and above row 4.
-    st = A.canvas(600, 66)
+    # rows are 116 apart, so no single line falls between rows from every copy. It carries two:
+    # 62 points below the top edge, which from the three lower copies falls between rows 2
+    # and 3, between rows 3 and 4 and above row 4 (the top copy's lies above the list); and
+    # 551 points below it, which from the top copy falls between rows 1 and 2 (the other
+    # copies' lie under row 1, out of the list).
+    st = A.canvas(600, 555)
     sd = ImageDraw.Draw(st)
-    for x in range(0, 600, 12):
-        sd.rounded_rectangle([x, 61, x + 5, 62], radius=1, fill=(200, 160, 110, 150))
+    for y in (61, 550):
+        for x in range(0, 600, 12):
+            sd.rounded_rectangle([x, y, x + 5, y + 1], radius=1, fill=(200, 160, 110, 150))
     f["stiao.png"] = st
     # result plate: chapter and round numbers on the top line (the screen puts them
     # there), with what they mean written small underneath
