@@ -129,14 +129,24 @@ void Gamedl::draw() {
     char text[128];
     const int day = dl_date >= 1 && dl_date <= 7 ? dl_date : 1;
     std::snprintf(text, sizeof text, "连续登录%d天，获得%d金币！", dl_date, dl_gold[day - 1]);
+    // The message rises from the middle of the strip across the tiles' gifts and day banners:
+    // it rides on a plate of its own, both drawn over the tiles, their check marks and the
+    // sparks, moving and fading together.
+    auto rise = [] {
+        return stage::Sequence::create({stage::MoveBy::create(1, {0, 85}),
+                                        stage::DelayTime::create(1), stage::FadeOut::create(1)});
+    };
+    if (stage::Sprite* plate = ZwoptexUtils::getInstance()->getMenu1AniFrames("dltsban.png")) {
+        plate->setPosition(400, 240);
+        addChild(plate, kMessageZ, kMessagePlateTag);
+        plate->runAction(rise());
+    }
     if (stage::Label* message = stage::Label::create(a2u(text), "微软雅黑", 22)) {
         message->setColor({27, 27, 27});
         message->setAnchorPoint({0.5f, 0.5f});
         message->setPosition(400, 240);
-        addChild(message, 1);
-        message->runAction(
-            stage::Sequence::create({stage::MoveBy::create(1, {0, 85}), stage::DelayTime::create(1),
-                                     stage::FadeOut::create(1)}));
+        addChild(message, kMessageZ, kMessageTag);
+        message->runAction(rise());
     }
 }
 

@@ -11,7 +11,10 @@ class Gamedl : public stage::Layer {
   public:
     static constexpr int kTag = 4;  // in the menu scene
     static constexpr int kTodayCoverTag = 20;
-    static constexpr int kCheckMarkTag = 10;  // + day index 0..6, days other than today
+    static constexpr int kCheckMarkTag = 10;     // + day index 0..6, days other than today
+    static constexpr int kMessageTag = 30;       // the claim's message
+    static constexpr int kMessagePlateTag = 31;  // the plate it rides on
+    static constexpr int kMessageZ = 2;          // over the check marks and the sparks
 
     static Gamedl* create();
     ~Gamedl() override;

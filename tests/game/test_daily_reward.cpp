@@ -11,6 +11,7 @@
 #include "game_harness.h"
 #include "headless_stage.h"
 #include "stage/atlas_label.h"
+#include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
 
@@ -61,6 +62,63 @@ TEST(DailyReward, ClaimAnimationUncoversTicksAndAnnounces) {
     game.step(200);
     EXPECT_FLOAT_EQ(reward->percentage(), 100);
     EXPECT_EQ(meiri(), 1);  // announced once
+}
+
+// The claim's message rises from the middle of the strip over the tiles' gifts, check marks
+// and day banners; it must read on its plate all the way: inside the plate and as opaque as
+// it on every frame until both have faded, and nothing but the message drawn over the plate
+// where the message is. Day 7's three-digit gold gives the longest line.
+TEST(DailyReward, TheClaimMessageReadsOnItsPlateThroughItsRiseAndFade) {
+    struct Case {
+        int day, gold;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1, 50, "连续登录1天，获得50金币！"}, Case{7, 499, "连续登录7天，获得499金币！"}}) {
+        SCOPED_TRACE(c.text);
+        GameHarness game;
+        for (int day = 2; day <= c.day; ++day) {
+            System::advanceClockMicros(days(1));
+            game.relaunch();
+        }
+        ASSERT_EQ(dl_date, c.day);
+        dl_gold[c.day - 1] = c.gold;
+        auto* reward = game.find<Gamedl>({Gamedl::kTag});
+        ASSERT_NE(reward, nullptr);
+        game.step(22);
+        auto* message = dynamic_cast<stage::Label*>(reward->getChildByTag(Gamedl::kMessageTag));
+        stage::Node* plate = reward->getChildByTag(Gamedl::kMessagePlateTag);
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(message->getString(), c.text);
+        auto drawnAfter = [](const stage::Node* a, const stage::Node* b) {
+            return std::pair(a->getZOrder(), a->getOrderOfArrival()) >
+                   std::pair(b->getZOrder(), b->getOrderOfArrival());
+        };
+        ASSERT_TRUE(drawnAfter(message, plate));
+
+        int frames = 0;
+        for (; message->getOpacity() > 0 && frames < 400; ++frames) {
+            const stage::Rect text = message->getBoundingBox();
+            const stage::Rect under = plate->getBoundingBox();
+            ASSERT_TRUE(under.containsPoint(text.origin) &&
+                        under.containsPoint({text.maxX(), text.maxY()}))
+                << "frame " << frames << ": the message leaves its plate";
+            ASSERT_EQ(plate->getOpacity(), message->getOpacity()) << "frame " << frames;
+            for (stage::Node* other : reward->getChildren()) {
+                if (other == message || other == plate || !other->isVisible()) continue;
+                if (drawnAfter(other, plate) && other->getBoundingBox().intersects(text)) {
+                    ADD_FAILURE() << "frame " << frames << ": a piece at (" << other->getPositionX()
+                                  << ", " << other->getPositionY()
+                                  << ") is drawn over the message's plate";
+                }
+            }
+            game.step();
+        }
+        EXPECT_EQ(plate->getOpacity(), 0);
+        EXPECT_GE(frames, 170);  // it rises for a second, stays one and fades in the third
+        EXPECT_FLOAT_EQ(message->getPositionY(), 240 + 85);
+    }
 }
 
 TEST(DailyReward, StripShowsEarlierDaysTickedAndLaterOnesCovered) {

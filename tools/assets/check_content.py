@@ -56,7 +56,7 @@ SHEET_FRAMES = {
     "menu": ["rsuo.png"] + ["roundzi%d.png" % i for i in range(5)]
             + ["rp%d.png" % i for i in range(1, 4)],
     "menu1": ["pp.png", "rload.png", "dltitle.png", "dlbanh.png", "dlzban.png",
-              "duigou.png", "wen.png", "tsban.png"],
+              "duigou.png", "wen.png", "tsban.png", "dltsban.png"],
     "menu3": ["help%d.png" % i for i in range(5)] + ["helpzi%d.png" % i for i in range(5)]
              + ["aboutzi.png", "aboutban.png"],
     "gameplay": ["error.png", "keben.png", "xinzi.png", "xinzi2.png", "xinshou.png",

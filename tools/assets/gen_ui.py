@@ -343,6 +343,11 @@ def menu1_frames():
     f["wen.png"] = A.fit(A.emoji("2753", 64), 60, 64)
     # the plate of the notice a closed chapter or round card gives when tapped
     f["tsban.png"] = dark_plate(440, 56, 18, 240)
+    # the plate the daily claim's message rises on: cream with a brown rim like the day tiles,
+    # so the dark 22-point line reads over the tiles' banners and gifts it passes, lifted off
+    # them by a soft shadow; wide enough for the longest message (day 7, three-digit gold)
+    f["dltsban.png"] = A.shadowed(A.panel(360, 44, 22, "cream", border=3, inner_line=False),
+                                  offset=(0, 2), blur=3, alpha=110)
     return f
 
 
