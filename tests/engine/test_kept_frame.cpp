@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "sdl/kept_frame_sdl.h"
+#include "sdl/render_context_sdl.h"
 #include "sdl/sdl_display.h"
 #include "test_widget_env.h"
 
@@ -222,6 +224,65 @@ TEST_F(KeptFrameTest, TheWindowShowsThePixelsOfAWholeFrame) {
     fading->setPosition(at);
     step();
     EXPECT_TRUE(windowPixels() == whole);
+}
+
+TEST_F(KeptFrameTest, AFrameThatMostlyChangedIsDrawnWholeOnTheTargetAndThePictureCatchesUp) {
+    // A kept picture copied onto a target of its own, as onto a window that does not keep
+    // its pixels; frames that change most of the screen go onto the target directly.
+    SDL_Renderer* r = sdl::renderer();
+    SDL_Texture* screen =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 800, 480);
+    ASSERT_NE(screen, nullptr);
+    KeptFrame kept;
+    SdlRenderContext ctx;
+    Scene* running = Stage::instance().getRunningScene();
+    auto show = [&] {
+        SDL_SetRenderTarget(r, screen);
+        const bool drawn = kept.update(
+            r, 800, 480, Size(800, 480),
+            [&](RenderContext& c) { running->visit(c, Transform::identity()); }, ctx, false, 0.5);
+        SDL_SetRenderTarget(r, screen);
+        SDL_RenderSetClipRect(r, nullptr);
+        if (drawn && !kept.drewDirect()) SDL_RenderCopy(r, kept.picture(), nullptr, nullptr);
+        std::vector<uint8_t> rgba(800 * 480 * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 800 * 4),
+                  0);
+        SDL_SetRenderTarget(r, nullptr);
+        return rgba;
+    };
+    auto whole = [&] {
+        Stage::instance().setDrawCaching(false);
+        const std::vector<uint8_t> pixels = read();
+        Stage::instance().setDrawCaching(true);
+        return pixels;
+    };
+    Sprite* backdrop = widget_test::solidSprite(800, 480, Color4{90, 30, 60, 255});
+    backdrop->setAnchorPoint(Vec2(0, 0));
+    layer->addChild(backdrop, -5);
+    Sprite* small = rampSprite({200, 200}, 30);
+    layer->addChild(small);
+    struct Step {
+        std::function<void()> change;
+        bool direct;
+    };
+    const Step steps[] = {
+        {[] {}, true},                             // the first frame: all new
+        {[&] { small->setRotation(50); }, false},  // the picture catches up
+        {[&] {
+             backdrop->setColor(Color3{200, 255, 255});
+         },
+         true},                                          // everything changed
+        {[&] { small->setPosition(260, 210); }, false},  // behind: drawn whole
+        {[&] { small->setOpacity(100); }, false},        // only the small one
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        const std::vector<uint8_t> shown = show();
+        EXPECT_EQ(kept.drewDirect(), steps[i].direct) << "step " << i;
+        EXPECT_TRUE(shown == whole()) << "step " << i;
+    }
+    kept.reset();
+    SDL_DestroyTexture(screen);
 }
 
 TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPart) {

@@ -199,11 +199,17 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
         const bool software =
             SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         SDL_SetRenderTarget(s.renderer, nullptr);
-        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context, software)) return 0;
+        // Where most of a frame changed, drawing it whole on the window costs less than
+        // drawing it into the picture and copying that.
+        constexpr double kDirectShare = 0.5;
+        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context, software,
+                                  kDirectShare))
+            return 0;
         int calls = s.context.drawCalls();
         SDL_SetRenderTarget(s.renderer, nullptr);
         SDL_RenderSetClipRect(s.renderer, nullptr);
-        if (SDL_Texture* picture = s.windowFrame.picture()) {
+        SDL_Texture* picture = s.windowFrame.picture();
+        if (picture && !s.windowFrame.drewDirect()) {
             SDL_RenderCopy(s.renderer, picture, nullptr, nullptr);
             ++calls;
         }

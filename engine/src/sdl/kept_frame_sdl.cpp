@@ -16,6 +16,7 @@ void KeptFrame::reset() {
         SDL_DestroyTexture(picture_);
     picture_ = nullptr;
     kept_ = false;
+    pictureBehind_ = drewDirect_ = false;
     width_ = height_ = 0;
     frames_[0].clear();
     frames_[1].clear();
@@ -23,7 +24,8 @@ void KeptFrame::reset() {
 
 bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size design,
                        const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx,
-                       bool onTarget) {
+                       bool onTarget, double directShare) {
+    drewDirect_ = false;
     const bool same = kept_ && width == width_ && height == height_ &&
                       generation_ == sdl::rendererGeneration() && onTarget == onTarget_;
     if (!same) reset();
@@ -51,8 +53,28 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     now.start(width, height, design, software);
     draw(now);
-    const std::vector<PixelBox> changed = now.changesSince(frames_[last_]);
+    std::vector<PixelBox> changed = now.changesSince(frames_[last_]);
     if (changed.empty()) return false;
+    long area = 0;
+    for (const PixelBox& box : changed) area += box.area();
+    if (picture_ && directShare > 0 && double(area) >= directShare * double(width) * height) {
+        // Most of the frame changed: it is drawn whole straight onto the current target,
+        // as if nothing were kept, and the picture falls behind until a frame that
+        // changes less brings it up to date.
+        ctx.begin(renderer, width, height, design);
+        ctx.setSmallOffscreen(true);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        now.replay(ctx, PixelBox{0, 0, width, height});
+        ctx.finish();
+        drewDirect_ = true;
+        pictureBehind_ = true;
+        last_ = 1 - last_;
+        return true;
+    }
+    if (pictureBehind_) changed.assign(1, PixelBox{0, 0, width, height});
+    pictureBehind_ = false;
 
     if (picture_) SDL_SetRenderTarget(renderer, picture_);
     ctx.begin(renderer, width, height, design);
