@@ -72,13 +72,13 @@ class StepOrderTest : public ::testing::Test {
 // action, only a draw(), or all three. One step must give each pass in drawing order.
 TEST_F(StepOrderTest, EveryPassFollowsDrawingOrderOfTheNodesWithWork) {
     Scene* scene = test_support::runEmptyScene();
-    struct Spec {
+    struct NodePlan {
         const char* name;
         int parent;  // index into the nodes made so far; -1: the scene
         int z;
         bool draws, schedules, acts;
     };
-    const Spec specs[] = {
+    const NodePlan plans[] = {
         {"a", -1, 0, true, true, false},  {"b", -1, -2, false, true, true},
         {"c", -1, 3, true, false, true},  {"d", 0, -1, true, true, true},
         {"e", 0, 0, false, false, false}, {"f", 0, 0, true, false, true},
@@ -89,7 +89,7 @@ TEST_F(StepOrderTest, EveryPassFollowsDrawingOrderOfTheNodesWithWork) {
         {"o", 3, 1, true, true, true},    {"p", 3, -1, false, false, true},
     };
     std::vector<Node*> nodes;
-    for (const Spec& s : specs) {
+    for (const NodePlan& s : plans) {
         Node* n = s.draws ? static_cast<Node*>(Drawer::create(&log, s.name)) : Node::create();
         n->setName(s.name);
         Node* parent = s.parent < 0 ? static_cast<Node*>(scene) : nodes[size_t(s.parent)];
@@ -107,8 +107,8 @@ TEST_F(StepOrderTest, EveryPassFollowsDrawingOrderOfTheNodesWithWork) {
     Log expected;
     for (const char* pass : {"tick ", "act ", "draw "}) {
         drawingOrder(scene, [&](Node* n) {
-            const Spec* s = nullptr;
-            for (const Spec& c : specs)
+            const NodePlan* s = nullptr;
+            for (const NodePlan& c : plans)
                 if (n->getName() == c.name) s = &c;
             if (!s) return;
             const bool has = std::string(pass) == "tick "  ? s->schedules
