@@ -14,7 +14,11 @@
 
 namespace test_support {
 
-void openHeadlessStage() {
+namespace {
+
+// Closes any open stage and sets up what every test stage shares: silent message boxes, the
+// game's assets, the design resolution and a 60 Hz frame step.
+stage::Stage& prepareStage() {
     stage::Stage& st = stage::Stage::instance();
     if (st.isOpen()) st.close();
     stage::setMessageBoxHeadless(true);
@@ -22,6 +26,13 @@ void openHeadlessStage() {
     stage::Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
     st.setDesignResolution(800, 480);
     st.setFrameInterval(1.0 / 60.0);
+    return st;
+}
+
+}  // namespace
+
+void openHeadlessStage() {
+    stage::Stage& st = prepareStage();
     stage::StageConfig config;
     config.headless = true;
     config.title = "test";
@@ -29,13 +40,7 @@ void openHeadlessStage() {
 }
 
 bool openWindowStage() {
-    stage::Stage& st = stage::Stage::instance();
-    if (st.isOpen()) st.close();
-    stage::setMessageBoxHeadless(true);
-    stage::clearMessageBoxRecord();
-    stage::Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
-    st.setDesignResolution(800, 480);
-    st.setFrameInterval(1.0 / 60.0);
+    stage::Stage& st = prepareStage();
     stage::StageConfig config;
     config.windowWidth = 800;
     config.windowHeight = 480;
