@@ -26,7 +26,6 @@ void openStage(bool window) {
         test_support::openHeadlessStage();
     }
     stage::Audio::instance().setRecording(true);  // sounds() reads the record
-    stage::setMessageBoxHeadless(true);
     stage::Stage::instance().setRenderEnabled(true);
 }
 
