@@ -280,27 +280,31 @@ void FrameRecording::popClip() {
     if (depth_ == 0) clips_.pop_back();
 }
 
-void FrameRecording::beginOffscreen() {
+void FrameRecording::openPicture(bool wholeArea, const Rect& area) {
     Op op;
     op.kind = Kind::BeginOffscreen;
     op.depth = depth_;
-    op.wholeArea = true;
+    op.wholeArea = wholeArea;
+    op.area = area;
     ops_.push_back(op);
     openPictures_.push_back(int(ops_.size() - 1));
     ++depth_;
 }
 
-OffscreenArea FrameRecording::beginOffscreen(const Rect& area) {
-    Op op;
-    op.kind = Kind::BeginOffscreen;
-    op.depth = depth_;
-    op.area = area;
-    ops_.push_back(op);
-    openPictures_.push_back(int(ops_.size() - 1));
-    ++depth_;
+OffscreenArea FrameRecording::pictureArea(bool wholeArea, const Rect& area) const {
     // Where the kept frame's context will make the picture (see smallOffscreenArea).
-    return softwareClips_ ? smallOffscreenArea(area, design_)
-                          : OffscreenArea{0, 0, int(design_.width), int(design_.height)};
+    return wholeArea || !softwareClips_
+               ? OffscreenArea{0, 0, int(design_.width), int(design_.height)}
+               : smallOffscreenArea(area, design_);
+}
+
+void FrameRecording::beginOffscreen() {
+    openPicture(true, Rect{});
+}
+
+OffscreenArea FrameRecording::beginOffscreen(const Rect& area) {
+    openPicture(false, area);
+    return pictureArea(false, area);
 }
 
 Texture* FrameRecording::endOffscreen() {
@@ -315,9 +319,7 @@ Texture* FrameRecording::endOffscreen() {
     op.depth = depth_;
     op.picture = int(pictures_.size());
     ops_.push_back(op);
-    const OffscreenArea a = begin.wholeArea || !softwareClips_
-                                ? OffscreenArea{0, 0, int(design_.width), int(design_.height)}
-                                : smallOffscreenArea(begin.area, design_);
+    const OffscreenArea a = pictureArea(begin.wholeArea, begin.area);
     // A stand-in that the later draw of the picture names; the real picture is made
     // when the list is drawn.
     Texture* standIn = Texture::adopt(nullptr, a.width, a.height, "offscreen");

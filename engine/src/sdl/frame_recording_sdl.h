@@ -72,6 +72,10 @@ class FrameRecording : public RenderContext {
         uint64_t hash = 0;
     };
     bool sameDraw(const Op& a, const FrameRecording& other, const Op& b) const;
+    // Records the start of an off-screen picture of the whole design area or of `area`.
+    void openPicture(bool wholeArea, const Rect& area);
+    // The size and place of the picture the kept frame's context makes for such a start.
+    OffscreenArea pictureArea(bool wholeArea, const Rect& area) const;
     PixelBox pixelClip(const Rect& world) const;
     PixelBox whole() const { return PixelBox{0, 0, width_, height_}; }
 
