@@ -45,6 +45,10 @@ SDL_Window* window() {
 uint64_t rendererGeneration() {
     return state().generation;
 }
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SDL_Texture* takeTarget(int width, int height) {
     auto& pool = state().targetPool;
@@ -195,9 +199,7 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
         // The software renderer draws into the window's own pixels, which stay from one
         // frame to the next: they are the kept picture. Other renderers' windows may lose
         // theirs when shown, so the picture is a texture copied to the window.
-        SDL_RendererInfo info{};
-        const bool software =
-            SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        const bool software = sdl::isSoftware(s.renderer);
         SDL_SetRenderTarget(s.renderer, nullptr);
         // Where most of a frame changed, drawing it whole on the window costs less than
         // drawing it into the picture and copying that.

@@ -48,9 +48,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
         frames_[last_].clear();  // nothing drawn in the new picture yet
     }
     FrameRecording& now = frames_[1 - last_];
-    SDL_RendererInfo info{};
-    const bool software =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = sdl::isSoftware(renderer);
     now.start(width, height, design, software);
     draw(now);
     std::vector<PixelBox> changed = now.changesSince(frames_[last_]);

@@ -44,9 +44,7 @@ OffscreenArea smallOffscreenArea(const Rect& world, Size design) {
 
 void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
     renderer_ = renderer;
-    SDL_RendererInfo info{};
-    softwareRenderer_ =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    softwareRenderer_ = sdl::isSoftware(renderer);
     design_ = design;
     targets_.clear();
     targets_.push_back({SDL_GetRenderTarget(renderer), targetW, targetH, {}});

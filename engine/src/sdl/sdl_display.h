@@ -26,6 +26,8 @@ namespace sdl {
 SDL_Renderer* renderer();       // null while the stage is closed
 SDL_Window* window();           // null while the stage is closed
 uint64_t rendererGeneration();  // changes every time a renderer is made
+// Whether `renderer` draws in software (into pixels in memory rather than on a GPU).
+bool isSoftware(SDL_Renderer* renderer);
 // The GPU texture for drawing, made on first use; null without a renderer.
 SDL_Texture* textureFor(NativeTexture* native);
 // Off-screen render targets of the given size, reused from frame to frame (an effect
