@@ -233,15 +233,21 @@ class ScreenShots(Runner):
                      "wait 100\ntapitem %s\nwait 8\nshot %s\n" % (iid, self.shot(name)))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def shot_options(program, doc):
+    """Reads a shot script's --binary and output folder (made if missing); returns both
+    as absolute paths."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("--binary", required=True, help="the game binary (sharp-eyes)")
     parser.add_argument("out", help="folder for the PNGs")
     options = parser.parse_args()
     if any(c.isspace() for c in os.path.abspath(options.out)):
-        sys.exit("round_shots.py: the folder's path must not hold spaces (script lines are words)")
+        sys.exit("%s: the folder's path must not hold spaces (script lines are words)" % program)
     os.makedirs(options.out, exist_ok=True)
-    runner = ScreenShots(os.path.abspath(options.binary), os.path.abspath(options.out))
+    return os.path.abspath(options.binary), os.path.abspath(options.out)
+
+
+def main():
+    runner = ScreenShots(*shot_options("round_shots.py", __doc__))
     runner.menus()
     runner.notices()
     runner.popovers()

@@ -14,13 +14,12 @@ Each shot starts from a save file written for it, with the fixed seed and clock 
 round_shots.py.
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from round_shots import (CENTRED_CARD, PLAY_LIMIT, START_BUTTON, Runner,  # noqa: E402
-                         now_ms, played_game, progress_game)
+                         now_ms, played_game, progress_game, shot_options)
 from save_file import round_index  # noqa: E402
 
 # Steps from the result's opening to the count-up shot: a reward of 150 counts 3 a step
@@ -81,14 +80,7 @@ def cover_after_skill_raise(runner):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--binary", required=True, help="the game binary (sharp-eyes)")
-    parser.add_argument("out", help="folder for the PNGs")
-    options = parser.parse_args()
-    if any(c.isspace() for c in os.path.abspath(options.out)):
-        sys.exit("tap_shots.py: the folder's path must not hold spaces (script lines are words)")
-    os.makedirs(options.out, exist_ok=True)
-    runner = Runner(os.path.abspath(options.binary), os.path.abspath(options.out))
+    runner = Runner(*shot_options("tap_shots.py", __doc__))
     future_stamp(runner)
     count_up(runner)
     cover_after_skill_raise(runner)
