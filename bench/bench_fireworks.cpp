@@ -4,24 +4,18 @@
 // the same screen with its fireworks held back, measured in the same process.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "game_harness.h"
+#include "mean_and_worst.h"
 #include "shared/unlock_result.h"
 #include "stage/stage.h"
 
 namespace {
 
-struct FrameTimes {
-    double total = 0, worst = 0;
-    int frames = 0;
-    double mean() const { return frames ? total / frames : 0; }
-};
-
 // Steps through the message's frames; with the fireworks held back, the screen no longer finds
 // its overlay under another tag, so it adds none, and everything else is drawn as before.
-bool timeMessage(GameHarness& game, bool fireworks, FrameTimes& times) {
+bool timeMessage(GameHarness& game, bool fireworks, bench::MeanAndWorst& times) {
     if (!bench::showUnlockResult(game, fireworks)) return false;
     for (int i = 0; i < bench::kUnlockMessageFrames; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -29,9 +23,7 @@ bool timeMessage(GameHarness& game, bool fireworks, FrameTimes& times) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        times.worst = std::max(times.worst, ms);
-        times.total += ms;
-        ++times.frames;
+        times.add(ms);
     }
     return true;
 }
@@ -41,17 +33,15 @@ bool timeMessage(GameHarness& game, bool fireworks, FrameTimes& times) {
 void BM_UnlockMessage(benchmark::State& state) {
     GameHarness game;
     game.startRound(1, 15);
-    FrameTimes quiet, fireworks;
+    bench::MeanAndWorst quiet, fireworks;
     for (auto _ : state) {
         if (!timeMessage(game, false, quiet) || !timeMessage(game, true, fireworks)) {
             state.SkipWithError("the unlock message did not show");
             break;
         }
     }
-    state.counters["quiet_mean_ms"] = quiet.mean();
-    state.counters["quiet_worst_ms"] = quiet.worst;
-    state.counters["fireworks_mean_ms"] = fireworks.mean();
-    state.counters["fireworks_worst_ms"] = fireworks.worst;
+    bench::reportMeanAndWorst(state, "quiet", quiet);
+    bench::reportMeanAndWorst(state, "fireworks", fireworks);
     state.counters["ratio"] = quiet.mean() > 0 ? fireworks.mean() / quiet.mean() : 0;
 }
 

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,19 +15,14 @@
 #include "GameMenu.h"
 #include "GameState.h"
 #include "common.h"
+#include "mean_and_worst.h"
 #include "stage/files.h"
 
 namespace {
 
 using Mode = stage::BackgroundWorker::Mode;
 
-struct SaveTimes {
-    double total = 0, worst = 0;
-    int saves = 0;
-    double mean() const { return saves ? total / saves : 0; }
-};
-
-void timeCoins(Mode mode, int coins, SaveTimes& times) {
+void timeCoins(Mode mode, int coins, bench::MeanAndWorst& times) {
     common::useSaveWriterMode(mode);
     common::beginSaveRun(GameMenu::kSaveFile);
     for (int coin = 0; coin < coins; ++coin) {
@@ -38,9 +32,7 @@ void timeCoins(Mode mode, int coins, SaveTimes& times) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        times.worst = std::max(times.worst, ms);
-        times.total += ms;
-        ++times.saves;
+        times.add(ms);
         common::flushSaves();
     }
     common::endSaveRun();
@@ -53,17 +45,15 @@ void BM_SaveOnTheFrame(benchmark::State& state) {
     stage::Files::instance().setWritablePath(dir.string() + "/");
     restoreStartValues();
     GameMenu::gameInit();
-    SaveTimes inlineTimes, threadTimes;
+    bench::MeanAndWorst inlineTimes, threadTimes;
     for (auto _ : state) {
         timeCoins(Mode::Inline, 20, inlineTimes);
         timeCoins(Mode::Thread, 20, threadTimes);
     }
     common::useSaveWriterMode(Mode::Platform);
     std::filesystem::remove_all(dir);
-    state.counters["inline_mean_ms"] = inlineTimes.mean();
-    state.counters["inline_worst_ms"] = inlineTimes.worst;
-    state.counters["thread_mean_ms"] = threadTimes.mean();
-    state.counters["thread_worst_ms"] = threadTimes.worst;
+    bench::reportMeanAndWorst(state, "inline", inlineTimes);
+    bench::reportMeanAndWorst(state, "thread", threadTimes);
     state.counters["ratio"] = inlineTimes.mean() > 0 ? threadTimes.mean() / inlineTimes.mean() : 0;
 }
 
