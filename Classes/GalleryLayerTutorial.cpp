@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kOverlayZ = 4;
 constexpr float kPointerSeconds = 0.5f;
-constexpr float kBubbleGap = 4, kTopBand = 64;
+constexpr float kBubbleGap = 4;
 
 // The first item, in list order, that answers target slot 0 while it is open. Lamps and
 // coins have no catalogue record and answer nothing.
@@ -129,7 +129,7 @@ void GalleryLayer::addMagnifierOverlay(stage::Node* hud, const stage::Rect& keep
         const float halfHeight = text->getContentSize().height / 2;
         if (keepClear.size.width > 0 && text->getBoundingBox().intersects(keepClear)) {
             text->setPositionY(std::min(keepClear.maxY() + kBubbleGap + halfHeight,
-                                        winSize().height - kTopBand - halfHeight));
+                                        winSize().height - GameUI::kTopBandHeight - halfHeight));
         }
         overlay->addChild(text);
     }

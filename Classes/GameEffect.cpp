@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameState.h"
+#include "GameUI.h"
 #include "ZwoptexUtils.h"
 #include "stage/action.h"
 #include "stage/atlas_label.h"
@@ -16,9 +17,8 @@ namespace {
 constexpr float kWaitSeconds = 0.2f;
 constexpr float kRiseSeconds = 0.8f;
 constexpr float kRise = 30;
-// The HUD's bands, the target slots and time bar along the top and the props and gold along
-// the bottom, and the room an effect over an item keeps to them and to the screen's sides.
-constexpr float kTopBand = 64, kBottomBand = 56, kEdgeMargin = 4;
+// The room an effect over an item keeps to the HUD's bands and to the screen's sides.
+constexpr float kEdgeMargin = 4;
 
 // Waits, then fades out while rising; the icon's copy ends with the call-back.
 stage::Sequence* riseAndFade(stage::FiniteTimeAction* then = nullptr) {
@@ -78,8 +78,8 @@ void GameEffect::setEffect(int type, int value, float x, float y) {
         const float labelHeight = label ? label->getContentSize().height : 0;
         const float height = std::max(labelHeight + 3, iconSize.height);
         x = std::clamp(x, kEdgeMargin + labelWidth, win.width - kEdgeMargin - iconSize.width);
-        y = std::clamp(y, kBottomBand + kEdgeMargin,
-                       win.height - kTopBand - kEdgeMargin - kRise - height);
+        y = std::clamp(y, GameUI::kBottomBandHeight + kEdgeMargin,
+                       win.height - GameUI::kTopBandHeight - kEdgeMargin - kRise - height);
         if (icon) icon->setPosition(x, y);
         if (label) label->setPosition(x - labelWidth, y + 3);
     }

@@ -27,6 +27,10 @@ class GameUI : public stage::Layer {
     static constexpr int kChallengeCountTag = 602;
     static constexpr int kClockTag = 603;
     static constexpr int kBubbleTag = 800;
+    // The heights of the bands that lie over the picture: the target slots and time bar
+    // along the top, the props and gold along the bottom.
+    static constexpr float kTopBandHeight = 64;
+    static constexpr float kBottomBandHeight = 56;
 
     static GameUI* create();
     ~GameUI() override;
