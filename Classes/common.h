@@ -29,6 +29,10 @@ std::string getWriteableFullPath(const char* name);
 // defined with the save functions.
 extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
+// Told of every save the game asks for, at once, whether or not it has anything new to
+// write (tests of the moments the game saves). Empty by default.
+extern std::function<void()> saveRequestListener;
+
 // One run of the game on its data folder, from the launch to the end of the program.
 // beginSaveRun takes the folder's lock (held until endSaveRun), and the game writes the
 // save only while it holds it: a second copy of the game started on the same folder
@@ -36,10 +40,6 @@ extern std::function<void(const std::string& fullPath, bool written)> saveListen
 // cannot open) is left alone too; either way the player is told once and nothing is
 // written. Each begin also starts afresh what a run keeps: whether it may save, the
 // messages it already showed and the progress that could not be written.
-// Told of every save the game asks for, at once, whether or not it has anything new to
-// write (tests of the moments the game saves). Empty by default.
-extern std::function<void()> saveRequestListener;
-
 // saveGameData makes the bytes at once and hands them to the run's writer, which
 // replaces the file away from the game's thread; endSaveRun first flushes it.
 void beginSaveRun(const char* name);
