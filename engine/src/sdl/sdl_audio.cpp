@@ -19,6 +19,15 @@ struct MixerEffect {
 namespace {
 bool subsystemUp = false;
 bool deviceOpen = false;
+
+// Samples per mixing buffer. A device that plays to nobody (the dummy driver of headless
+// runs) gets a short one: SDL sleeps one buffer per mix and, on closing, two more for the
+// sound to drain, which with the long buffer of real devices was 70 ms of every headless
+// run's end spent waiting on silence.
+int bufferSamples() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, "dummy") == 0 ? 256 : 1024;
+}
 }  // namespace
 
 bool mixerOpen() {
@@ -31,7 +40,7 @@ bool mixerOpen() {
         subsystemUp = true;
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples()) != 0) {
         std::fprintf(stderr, "audio: cannot open the device: %s\n", Mix_GetError());
         return false;
     }
