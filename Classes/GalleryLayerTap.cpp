@@ -98,27 +98,54 @@ bool GalleryLayer::isUnder(const WuPinObject& item, stage::Vec2 p) {
     return box.containsPoint(p);
 }
 
-int GalleryLayer::itemIndexAt(stage::Vec2 p) const {
-    // From the top of the drawing down; textbooks, the error mark and the glows are not
-    // items and let the tap through.
-    const std::vector<stage::Node*>& children = getChildren();
+namespace {
+
+// The item pictures a tap can reach, from the top of the drawing down, each with the
+// transform from the picture's space into its own worked out once: a search over many
+// points (the tap point of an item) asks every one of them at every point. Textbooks, the
+// error mark and the glows are not items and let the tap through, so they are left out,
+// as are hidden pictures and pictures scaled to nothing.
+struct Reachable {
+    const stage::Sprite* sprite;
+    stage::Transform toSprite;
+    int index;  // in common::m_vWuPin
+};
+
+std::vector<Reachable> reachableItems(const std::vector<stage::Node*>& children) {
+    std::vector<Reachable> items;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* sprite = dynamic_cast<const stage::Sprite*>(*it);
-        if (!sprite || !sprite->isVisible() || !sprite->isOpaqueAtParentPoint(p)) continue;
+        if (!sprite || !sprite->isVisible() || sprite->getScaleX() == 0 || sprite->getScaleY() == 0)
+            continue;
         for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
-            if (common::m_vWuPin[i]->m_pSprite == sprite) return static_cast<int>(i);
+            if (common::m_vWuPin[i]->m_pSprite != sprite) continue;
+            items.push_back({sprite, sprite->nodeToParentTransform().inverse(), int(i)});
+            break;
         }
     }
+    return items;
+}
+
+int indexAt(const std::vector<Reachable>& items, stage::Vec2 p) {
+    for (const Reachable& item : items)
+        if (item.sprite->isOpaqueAt(item.toSprite.apply(p))) return item.index;
     return -1;
+}
+
+}  // namespace
+
+int GalleryLayer::itemIndexAt(stage::Vec2 p) const {
+    return indexAt(reachableItems(getChildren()), p);
 }
 
 bool GalleryLayer::tapPointOf(int index, stage::Vec2& out) const {
     if (index < 0 || index >= static_cast<int>(common::m_vWuPin.size())) return false;
     const stage::Sprite* sprite = common::m_vWuPin[index]->m_pSprite;
     if (!sprite) return false;
+    const std::vector<Reachable> items = reachableItems(getChildren());
     const stage::Rect box = sprite->getBoundingBox();
     const stage::Vec2 centre(box.midX(), box.midY());
-    if (itemIndexAt(centre) == index) {
+    if (indexAt(items, centre) == index) {
         out = centre;
         return true;
     }
@@ -128,7 +155,7 @@ bool GalleryLayer::tapPointOf(int index, stage::Vec2& out) const {
     for (float y = box.minY() + kStep / 2; y < box.maxY(); y += kStep) {
         for (float x = box.minX() + kStep / 2; x < box.maxX(); x += kStep) {
             const float d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
-            if ((best < 0 || d < best) && itemIndexAt({x, y}) == index) {
+            if ((best < 0 || d < best) && indexAt(items, {x, y}) == index) {
                 best = d;
                 out = {x, y};
             }

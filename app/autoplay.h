@@ -61,7 +61,8 @@ class AutoPlayer {
     bool planPopOver();
     void planRound(GameUI* hud, GalleryLayer* picture);
     bool playTutorial(GameUI* hud);
-    bool useProps(GameUI* hud, GalleryLayer* picture);
+    // `books` are the textbooks covering the picture, on the screen.
+    bool useProps(GameUI* hud, const std::vector<stage::Rect>& books);
 
     // Gestures, queued as touches a finger would make.
     void tapAt(stage::Vec2 p, int waitAfter);

@@ -54,9 +54,10 @@ std::map<RectKey, int> itemPictures() {
     return byRect;
 }
 
-stage::Rect boxOnScreen(const stage::Node* node) {
+// `toScreen` is the node's parent's transform to the screen.
+stage::Rect boxOnScreen(const stage::Node* node, const stage::Transform& toScreen) {
     const stage::Rect b = node->getBoundingBox();
-    const stage::Vec2 o = node->getParent()->convertToWorldSpace(b.origin);
+    const stage::Vec2 o = toScreen.apply(b.origin);
     return {o.x, o.y, b.size.width, b.size.height};
 }
 
@@ -74,17 +75,19 @@ std::vector<Seen> lookAtPicture(GalleryLayer* picture, std::vector<stage::Rect>&
     }
     std::vector<Seen> seen;
     books.clear();
+    const stage::Transform toScreen = picture->nodeToWorldTransform();
     for (stage::Node* child : picture->getChildren()) {
         const int tag = child->getTag();
         if (tag >= GalleryLayer::kBookTagBase && tag < GalleryLayer::kBookTagBase + 100) {
-            if (child->isVisible() && child->getOpacity() > 60) books.push_back(boxOnScreen(child));
+            if (child->isVisible() && child->getOpacity() > 60)
+                books.push_back(boxOnScreen(child, toScreen));
             continue;
         }
         auto* sprite = dynamic_cast<stage::Sprite*>(child);
         if (!sprite || !sprite->isVisible() || sprite->getScaleX() < 0.9f) continue;
         auto it = pictures.find(keyOf(sprite->getTextureRect()));
         if (it == pictures.end()) continue;
-        const stage::Rect box = boxOnScreen(sprite);
+        const stage::Rect box = boxOnScreen(sprite, toScreen);
         seen.push_back({sprite, it->second, box, {box.midX(), box.midY()}});
     }
     return seen;
@@ -186,9 +189,7 @@ bool AutoPlayer::playTutorial(GameUI* hud) {
     return true;
 }
 
-bool AutoPlayer::useProps(GameUI* hud, GalleryLayer* picture) {
-    std::vector<stage::Rect> books;
-    lookAtPicture(picture, books);
+bool AutoPlayer::useProps(GameUI* hud, const std::vector<stage::Rect>& books) {
     if (!books.empty() && shownNumber(hud, GameUI::kPropCountTagBase + 0) > 0 && chance(0.5)) {
         if (stage::MenuItem* trash = propButton(hud, 0)) return press(trash, thinkFrames()), true;
     }
@@ -213,10 +214,11 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
     constexpr int kChallengeTaps = 60;
     if (hud->getChildByTag(GameUI::kChallengeCountTag) && m_tapsThisRound >= kChallengeTaps)
         return idle(60);  // tired: let the challenge's clock run out
-    if (useProps(hud, picture)) return;
-
+    // One look at the picture serves the props and the taps: nothing changes between.
     std::vector<stage::Rect> books;
     const std::vector<Seen> seen = lookAtPicture(picture, books);
+    if (useProps(hud, books)) return;
+
     const std::vector<std::vector<int>> targets = readTargets(hud);
 
     // What is worth a tap: the targets' pictures, or the coins when the HUD asks for none.

@@ -113,12 +113,17 @@ void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
 }
 
-void Sprite::quadCorners(Vertex out[4]) const {
-    const float w = rect_.size.width, h = rect_.size.height;
+Vec2 Sprite::quadOrigin() const {
     // A mirrored trimmed picture also moves to the mirrored place in its rectangle.
     Vec2 o = frameOffset_;
-    if (flipX_) o.x = contentSize_.width - o.x - w;
-    if (flipY_) o.y = contentSize_.height - o.y - h;
+    if (flipX_) o.x = contentSize_.width - o.x - rect_.size.width;
+    if (flipY_) o.y = contentSize_.height - o.y - rect_.size.height;
+    return o;
+}
+
+void Sprite::quadCorners(Vertex out[4]) const {
+    const float w = rect_.size.width, h = rect_.size.height;
+    const Vec2 o = quadOrigin();
     out[0].pos = o;               // bl
     out[1].pos = o + Vec2(w, 0);  // br
     out[2].pos = o + Vec2(0, h);  // tl
@@ -171,14 +176,17 @@ namespace stage {
 
 bool Sprite::isOpaqueAt(Vec2 local) const {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
-    Vertex q[4];
-    quadCorners(q);
-    // Where the point lies in the drawn quad, 0..1 from its bottom-left corner.
-    const float fx = (local.x - q[0].pos.x) / rect_.size.width;
-    const float fy = (local.y - q[0].pos.y) / rect_.size.height;
+    // Where the point lies in the drawn quad, 0..1 from its bottom-left corner. Most
+    // points tested miss the picture: they are turned away before the texture
+    // coordinates are worked out.
+    const Vec2 o = quadOrigin();
+    const float fx = (local.x - o.x) / rect_.size.width;
+    const float fy = (local.y - o.y) / rect_.size.height;
     if (!(fx >= 0 && fx <= 1 && fy >= 0 && fy <= 1)) return false;
     const AlphaMask& mask = texture_->alphaMask();
     if (mask.empty()) return true;
+    Vertex q[4];
+    quadCorners(q);
     // The quad's texture coordinates vary linearly along its two sides, whatever the
     // frame's storage (turned, flipped): the same mapping the drawing uses.
     const float u = q[0].u + fx * (q[1].u - q[0].u) + fy * (q[2].u - q[0].u);

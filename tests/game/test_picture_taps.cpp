@@ -220,6 +220,59 @@ TEST_F(PictureTaps, AWrongTapOnTheMagnifiersItemEndsTheHint) {
     EXPECT_TRUE(isLeft);
 }
 
+// Over every point of the overlapping items' boxes the item a tap answers is the topmost
+// item drawn there: hidden ones, ones scaled to nothing (a collected coin) and pictures
+// that are not items (a textbook laid over them) let the tap through. The tap point of
+// each item is a point it answers, or there is none.
+TEST_F(PictureTaps, TheItemAnsweringAPointIsTheTopmostOneDrawnThere) {
+    build(2, 3);
+    const std::vector<int> ids{900, 901, 902, 903, 904};
+    round.item(904)->m_pSprite->setVisible(false);
+    round.item(903)->m_pSprite->setScale(0);
+    stage::Sprite* cover = stage::Sprite::createWithTexture(
+        round.item(900)->m_pSprite->getTexture(), round.item(900)->m_pSprite->getTextureRect());
+    ASSERT_NE(cover, nullptr);
+    cover->setPosition(round.item(900)->m_pSprite->getPosition());
+    round.picture()->addChild(cover, GalleryLayer::kItemZ + 1);
+
+    const auto indexOf = [](int id) {
+        for (size_t i = 0; i < common::m_vWuPin.size(); ++i)
+            if (common::m_vWuPin[i]->m_iId == id) return int(i);
+        return -1;
+    };
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (int id : ids) {
+        const stage::Rect box = round.item(id)->m_pSprite->getBoundingBox();
+        left = std::min(left, box.minX()), right = std::max(right, box.maxX());
+        bottom = std::min(bottom, box.minY()), top = std::max(top, box.maxY());
+    }
+    const std::vector<stage::Node*>& drawn = round.picture()->getChildren();
+    int answered = 0;
+    for (float y = bottom - 2; y < top + 2; y += 1) {
+        for (float x = left - 2; x < right + 2; x += 1) {
+            int expected = -1;
+            for (auto it = drawn.rbegin(); it != drawn.rend() && expected < 0; ++it) {
+                for (int id : ids) {
+                    const stage::Sprite* s = round.item(id)->m_pSprite;
+                    if (s == *it && s->isVisible() && s->isOpaqueAtParentPoint({x, y}))
+                        expected = indexOf(id);
+                }
+            }
+            ASSERT_EQ(round.picture()->itemIndexAt({x, y}), expected) << x << " " << y;
+            answered += expected >= 0;
+        }
+    }
+    EXPECT_GT(answered, 0);
+    for (int id : ids) {
+        stage::Vec2 at;
+        const bool found = round.picture()->tapPointOf(indexOf(id), at);
+        EXPECT_EQ(found, id != 903 && id != 904) << id;
+        if (found) {
+            EXPECT_EQ(round.picture()->itemIndexAt(at), indexOf(id)) << id;
+        }
+    }
+}
+
 TEST_F(PictureTaps, AnEmptySpotDoesNothing) {
     build(2, 3);
     PictureRound::setTargets({{0, 3}});

@@ -49,6 +49,8 @@ class Sprite : public Node {
     // The four corners (bl, br, tl, tr) in node space and their texture coordinates;
     // used by render() and by effects that draw a sprite's picture themselves.
     void quadCorners(Vertex out[4]) const;
+    // The bottom-left corner of that quad, in node space.
+    Vec2 quadOrigin() const;
 
     // Hit tests on the picture itself rather than its rectangle. True when the texel
     // drawn at `local` (a point in this sprite's own space) is solid by the texture's
