@@ -88,13 +88,18 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
         // Drawn again on the same renderer: the uploaded copy serves.
         EXPECT_EQ(drawn(texture.get()), first);
 
-        // Made while a renderer is open: uploaded at once, and drawn the same.
+        // Made while a renderer is open: drawn the same. A software renderer (this one)
+        // keeps textures in memory as the surface is kept: the picture waits for its first
+        // draw to be copied there, and then only it is kept.
         TextureCache::instance().removeAll();  // the file is read anew
         RefPtr<Texture> again(c.make());
         ASSERT_TRUE(again);
         ASSERT_NE(again.get(), texture.get());
-        EXPECT_EQ(again->native()->surface != nullptr, c.keepsPixels);
+        ASSERT_TRUE(sdl::isSoftware(sdl::renderer()));
+        EXPECT_EQ(again->native()->texture, nullptr);
         EXPECT_EQ(drawn(again.get()), first);
+        EXPECT_NE(again->native()->texture, nullptr);
+        EXPECT_EQ(again->native()->surface != nullptr, c.keepsPixels);
 
         // A new renderer gets the same picture.
         test_support::closeHeadlessStage();

@@ -88,11 +88,15 @@ NativeTexture* decodeNew(const std::vector<uint8_t>& bytes, const std::string& n
     return fromSurface(loaded);
 }
 
-// A decoded picture goes to the renderer at once when one is open, so that its decoded
+// A decoded picture goes to a GPU renderer at once when one is open, so that its decoded
 // pixels are freed now, not all together at its first frame (two copies of every picture
-// a screen shows at the same time).
+// a screen shows at the same time). A software renderer's texture is pixels in memory
+// just as the decoded surface is: there the surface waits for the picture's first draw,
+// and a picture never drawn (in a headless run nearly all of them: it draws only the
+// frames that are read) is never copied.
 void uploadNow(Texture* t) {
-    if (t && sdl::renderer()) sdl::textureFor(t->native());
+    SDL_Renderer* r = sdl::renderer();
+    if (t && r && !sdl::isSoftware(r)) sdl::textureFor(t->native());
 }
 
 Texture* adoptNative(NativeTexture* native, const std::string& name) {
