@@ -2,7 +2,8 @@
 // pulse, announcements, the last-ten-seconds warning, the clock, the time bar, the prop
 // cool-downs and the gold; victory and time-over end the round.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "GameEffect.h"
 #include "GameEvents.h"
@@ -36,11 +37,14 @@ stage::Scene* runningScene() {
     return stage::Stage::instance().getRunningScene();
 }
 
+// Runs every frame for every number the HUD shows: a number that did not change leaves
+// its label alone.
 void setNumber(stage::Node* parent, int tag, int value) {
     if (auto* label = dynamic_cast<stage::AtlasLabel*>(parent->getChildByTag(tag))) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", value);
-        label->setString(text);
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        const std::string_view shown(text, size_t(end - text));
+        if (label->getString() != shown) label->setString(std::string(shown));
     }
 }
 
