@@ -44,16 +44,30 @@ void NodeRuntimeAccess::unlist(std::vector<Node*>& list, Node& node, bool work) 
 namespace {
 
 std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates) {
-    std::vector<std::pair<DrawOrderKey, Node*>> keyed;
-    keyed.reserve(candidates.size());
+    // Three times a step: the keys go one after another into one buffer kept from step to
+    // step, so that sorting allocates nothing per node.
+    struct Keyed {
+        size_t begin, size;
+        Node* node;
+    };
+    static auto* parts = new DrawOrderKey();
+    static auto* keyed = new std::vector<Keyed>();
+    parts->clear();
+    keyed->clear();
     DrawOrderKey key;
-    for (Node* n : candidates)
-        if (drawOrderKey(root, n, key)) keyed.emplace_back(key, n);
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (Node* n : candidates) {
+        if (!drawOrderKey(root, n, key)) continue;
+        keyed->push_back({parts->size(), key.size(), n});
+        parts->insert(parts->end(), key.begin(), key.end());
+    }
+    const auto* at = parts->data();
+    std::sort(keyed->begin(), keyed->end(), [at](const Keyed& l, const Keyed& r) {
+        return std::lexicographical_compare(at + l.begin, at + l.begin + l.size, at + r.begin,
+                                            at + r.begin + r.size);
+    });
     std::vector<RefPtr<Node>> nodes;
-    nodes.reserve(keyed.size());
-    for (auto& [k, n] : keyed) nodes.emplace_back(n);
+    nodes.reserve(keyed->size());
+    for (const Keyed& k : *keyed) nodes.emplace_back(k.node);
     return nodes;
 }
 
