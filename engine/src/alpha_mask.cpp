@@ -10,16 +10,22 @@ AlphaMask AlphaMask::fromRGBA(const uint8_t* pixels, int width, int height, int 
     mask.height_ = height;
     const size_t count = size_t(width) * size_t(height);
     mask.bits_.assign((count + 63) / 64, 0);
+    // Every picture with see-through pixels is read whole once (the item sheet is 2.6
+    // million pixels): the bits gather in a word that is stored when it is full.
+    uint64_t* words = mask.bits_.data();
+    uint64_t word = 0;
+    size_t bit = 0;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
-        const size_t base = size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            if (row[x * 4 + 3] >= threshold) {
-                const size_t bit = base + size_t(x);
-                mask.bits_[bit / 64] |= uint64_t(1) << (bit % 64);
+        const uint8_t* alpha = pixels + size_t(y) * size_t(pitch) + 3;
+        for (int x = 0; x < width; ++x, ++bit) {
+            word |= uint64_t(alpha[size_t(x) * 4] >= threshold) << (bit % 64);
+            if (bit % 64 == 63) {
+                words[bit / 64] = word;
+                word = 0;
             }
         }
     }
+    if (bit % 64 != 0) words[bit / 64] = word;
     return mask;
 }
 
