@@ -51,13 +51,10 @@ void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, S
     targets_.back().scaleX = float(targetW) / design.width;
     targets_.back().scaleY = float(targetH) / design.height;
     frameTarget_ = targets_.back().texture;
-    vertices_.clear();
-    indices_.clear();
-    batchTexture_.reset();
     drawCalls_ = 0;
     opacity = 1.0f;
     color = Color3{};
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    applyClip();
 }
 
 void SdlRenderContext::finish() {
@@ -66,7 +63,6 @@ void SdlRenderContext::finish() {
         // An effect forgot endOffscreen: release its target.
         if (Texture* t = endOffscreen()) (void)t;
     }
-    batchTexture_.reset();  // hold no texture between frames
 }
 
 namespace {
@@ -107,34 +103,14 @@ void SdlRenderContext::drawTriangles(Texture* texture, const Vertex* vertices, i
     appendTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
 }
 
-void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                                       const int* indices, int indexCount, BlendFunc blend) {
-    if (!vertices_.empty() && (texture != batchTexture_.get() || !(blend == batchBlend_))) flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    const Target& to = target();
-    const float sx = to.scaleX, sy = to.scaleY;
-    const float ox = float(to.originX), oy = float(to.originY);
-    const int base = int(vertices_.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        // Moving by whole pixels is exact in floating point: a smaller off-screen picture
-        // gets the very pixels the whole-area one would.
-        out.position = SDL_FPoint{v.pos.x * sx - ox, (design_.height - v.pos.y) * sy - oy};
-        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord = SDL_FPoint{v.u, v.v};
-        vertices_.push_back(out);
-    }
-    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-}
-
-bool SdlRenderContext::isFlatRectangle(SDL_FRect& box) const {
-    if (vertices_.size() != 4 || indices_.size() != 6) return false;
-    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
-    for (const SDL_Vertex& v : vertices_) {
+namespace {
+// One upright rectangle of one colour; `box` gets it in pixels.
+bool isFlatRectangle(const std::vector<SDL_Vertex>& vertices, size_t indexCount, SDL_FRect& box) {
+    if (vertices.size() != 4 || indexCount != 6) return false;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices) {
         const SDL_Color& a = v.color;
-        const SDL_Color& b = vertices_[0].color;
+        const SDL_Color& b = vertices[0].color;
         if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
         minX = std::min(minX, v.position.x);
         maxX = std::max(maxX, v.position.x);
@@ -142,7 +118,7 @@ bool SdlRenderContext::isFlatRectangle(SDL_FRect& box) const {
         maxY = std::max(maxY, v.position.y);
     }
     // Upright: every corner lies on the box's edges in both directions.
-    for (const SDL_Vertex& v : vertices_) {
+    for (const SDL_Vertex& v : vertices) {
         const bool onX =
             std::fabs(v.position.x - minX) < 1e-3f || std::fabs(v.position.x - maxX) < 1e-3f;
         const bool onY =
@@ -152,41 +128,68 @@ bool SdlRenderContext::isFlatRectangle(SDL_FRect& box) const {
     box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
     return box.w > 0 && box.h > 0;
 }
+}  // namespace
+
+void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                       const int* indices, int indexCount, BlendFunc blend) {
+    const Target& to = target();
+    const float sx = to.scaleX, sy = to.scaleY;
+    const float ox = float(to.originX), oy = float(to.originY);
+    scratch_.clear();
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        // Moving by whole pixels is exact in floating point: a smaller off-screen picture
+        // gets the very pixels the whole-area one would.
+        out.position = SDL_FPoint{v.pos.x * sx - ox, (design_.height - v.pos.y) * sy - oy};
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord = SDL_FPoint{v.u, v.v};
+        scratch_.push_back(out);
+    }
+    // A flat rectangle alone is a rectangle fill (see send()); in a batch with other
+    // triangles it would be drawn as triangles, or by the software renderer as a blended
+    // fill, so it keeps a batch of its own.
+    SDL_FRect box;
+    const bool alone = !texture && blend == BlendFunc::alpha() &&
+                       isFlatRectangle(scratch_, size_t(indexCount), box);
+    batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount, alone);
+}
 
 void SdlRenderContext::flush() {
-    if (vertices_.empty()) return;
-    SDL_Texture* t = batchTexture_ ? sdl::textureFor(batchTexture_->native()) : nullptr;
-    if (batchTexture_ && !t) {
-        vertices_.clear();
-        indices_.clear();
-        return;
-    }
+    batches_.drain([this](const DrawBatch& b) { send(b); });
+}
+
+void SdlRenderContext::send(const DrawBatch& b) {
+    SDL_Texture* t = b.texture ? sdl::textureFor(b.texture->native()) : nullptr;
+    if (b.texture && !t) return;
     SDL_FRect box;
-    if (!t && batchBlend_ == BlendFunc::alpha() && isFlatRectangle(box)) {
+    if (!t && b.blend == BlendFunc::alpha() && b.draws == 1 &&
+        isFlatRectangle(b.vertices, b.indices.size(), box)) {
         // One flat upright rectangle (a colour layer): a rectangle fill, which the software
         // renderer does many times faster than two triangles, and as a plain copy when
         // it is opaque.
-        const SDL_Color c = vertices_[0].color;
+        const SDL_Color c = b.vertices[0].color;
         SDL_SetRenderDrawBlendMode(renderer_,
                                    c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &box);
     } else {
-        applyBlend(renderer_, t, batchBlend_);
-        SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size()));
+        applyBlend(renderer_, t, b.blend);
+        SDL_RenderGeometry(renderer_, t, b.vertices.data(), int(b.vertices.size()),
+                           b.indices.data(), int(b.indices.size()));
     }
     ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
 }
 
 void SdlRenderContext::applyClip() {
-    auto& clips = target().clips;
-    if (clips.empty())
+    const Target& to = target();
+    if (to.clips.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-    else
-        SDL_RenderSetClipRect(renderer_, &clips.back());
+        batches_.reset(SDL_Rect{0, 0, to.width, to.height});
+    } else {
+        SDL_RenderSetClipRect(renderer_, &to.clips.back());
+        batches_.reset(to.clips.back());
+    }
 }
 
 void SdlRenderContext::pushClip(const Rect& world) {
@@ -269,7 +272,7 @@ void SdlRenderContext::pushTarget(SDL_Texture* t, int w, int h, const OffscreenA
     targets_.back().originX = area.x;
     targets_.back().originY = area.top;
     SDL_SetRenderTarget(renderer_, t ? t : frameTarget_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     if (t && clear) SDL_RenderClear(renderer_);

@@ -1,10 +1,12 @@
 #pragma once
-// The render context on SDL_Renderer: triangles go through SDL_RenderGeometry, batched
-// while the texture, blend function and clip stay the same.
+// The render context on SDL_Renderer: triangles go through SDL_RenderGeometry, a call per
+// batch of one texture and blend function under one clip (see DrawBatcher for which draws
+// share a batch).
 #include <SDL.h>
 
 #include <vector>
 
+#include "sdl/draw_batcher_sdl.h"
 #include "stage/render.h"
 #include "stage/texture.h"
 
@@ -38,6 +40,9 @@ class SdlRenderContext : public RenderContext {
     // Clips later drawing on the current target to a rectangle of its pixels.
     void pushPixelClip(const SDL_Rect& pixels);
     int drawCalls() const override { return drawCalls_; }
+    // How draws are grouped into calls (reordered by default; one by one shows what a
+    // frame looks like with no batching at all).
+    void setBatching(DrawBatcher::Mode mode) { batches_.setMode(mode); }
 
   private:
     struct Target {
@@ -52,8 +57,9 @@ class SdlRenderContext : public RenderContext {
     void appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, BlendFunc blend);
     void flush();
-    // The batch is one upright rectangle of one colour; `box` gets it in pixels.
-    bool isFlatRectangle(SDL_FRect& box) const;
+    void send(const DrawBatch& batch);
+    // Sets the renderer's clip to the current target's and lets later draws batch only
+    // within it.
     void applyClip();
     Target& target() { return targets_.back(); }
 
@@ -61,10 +67,8 @@ class SdlRenderContext : public RenderContext {
     SDL_Texture* frameTarget_ = nullptr;
     Size design_;
     std::vector<Target> targets_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    RefPtr<Texture> batchTexture_;
-    BlendFunc batchBlend_;
+    DrawBatcher batches_;
+    std::vector<SDL_Vertex> scratch_;  // a draw's vertices in target pixels
     int drawCalls_ = 0;
     bool smallOffscreen_ = false;
     bool softwareRenderer_ = false;

@@ -1,0 +1,87 @@
+#include "sdl/draw_batcher_sdl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage {
+
+DrawBatcher::Box DrawBatcher::Box::unite(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return Box{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+bool DrawBatcher::Pending::touches(const Box& box) const {
+    if (!bounds.overlaps(box)) return false;
+    return std::any_of(draws.begin(), draws.end(), [&](const Box& d) { return d.overlaps(box); });
+}
+
+void DrawBatcher::Pending::clear() {
+    batch.texture.reset();  // hold no texture once sent
+    batch.vertices.clear();
+    batch.indices.clear();
+    batch.draws = 0;
+    draws.clear();
+    bounds = Box{};
+    alone = false;
+}
+
+void DrawBatcher::reset(const SDL_Rect& area) {
+    for (size_t i = 0; i < used_; ++i) pending_[i].clear();
+    used_ = 0;
+    area_ = Box{area.x, area.y, area.x + area.w, area.y + area.h};
+}
+
+DrawBatcher::Box DrawBatcher::touched(const SDL_Vertex* vertices, int vertexCount) const {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint& p = vertices[i].position;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    // Corners far outside (or not numbers) may reach anywhere in the area.
+    constexpr float kFar = 1e7f;
+    if (!(minX > -kFar && minY > -kFar && maxX < kFar && maxY < kFar && minX <= maxX &&
+          minY <= maxY))
+        return area_;
+    const Box b{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
+                int(std::ceil(maxY)) + 1};
+    const Box in{std::max(b.x0, area_.x0), std::max(b.y0, area_.y0), std::min(b.x1, area_.x1),
+                 std::min(b.y1, area_.y1)};
+    return in.empty() ? Box{} : in;
+}
+
+DrawBatcher::Pending* DrawBatcher::joinable(Texture* texture, BlendFunc blend, const Box& box) {
+    if (used_ == 0 || mode_ == Mode::OneByOne) return nullptr;
+    // Walking back from the last batch: the first of the same texture and blend takes the
+    // draw, unless a batch passed on the way may touch its pixels (the draw would then
+    // come out under a draw it was given after).
+    for (size_t i = used_; i-- > 0;) {
+        Pending& p = pending_[i];
+        if (!p.alone && p.batch.texture.get() == texture && p.batch.blend == blend) return &p;
+        if (mode_ == Mode::InOrder || p.touches(box)) return nullptr;
+    }
+    return nullptr;
+}
+
+void DrawBatcher::add(Texture* texture, BlendFunc blend, const SDL_Vertex* vertices,
+                      int vertexCount, const int* indices, int indexCount, bool alone) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    const Box box = touched(vertices, vertexCount);
+    Pending* p = alone ? nullptr : joinable(texture, blend, box);
+    if (!p) {
+        if (used_ == pending_.size()) pending_.emplace_back();
+        p = &pending_[used_++];
+        p->batch.texture = texture;
+        p->batch.blend = blend;
+        p->alone = alone;
+    }
+    const int base = int(p->batch.vertices.size());
+    p->batch.vertices.insert(p->batch.vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) p->batch.indices.push_back(base + indices[i]);
+    ++p->batch.draws;
+    p->draws.push_back(box);
+    p->bounds = p->bounds.unite(box);
+}
+
+}  // namespace stage
