@@ -29,23 +29,32 @@ void DrawBatcher::Pending::clear() {
 void DrawBatcher::reset(const SDL_Rect& area) {
     for (size_t i = 0; i < used_; ++i) pending_[i].clear();
     used_ = 0;
-    area_ = Box{area.x, area.y, area.x + area.w, area.y + area.h};
+    area_ = Box{float(area.x), float(area.y), float(area.x + area.w), float(area.y + area.h)};
 }
 
 DrawBatcher::Box DrawBatcher::touched(const SDL_Vertex* vertices, int vertexCount) const {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (int i = 0; i < vertexCount; ++i) {
         const SDL_FPoint& p = vertices[i].position;
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
     }
     // Corners far outside (or not numbers) may reach anywhere in the area.
     constexpr float kFar = 1e7f;
-    if (!(minX > -kFar && minY > -kFar && maxX < kFar && maxY < kFar && minX <= maxX &&
-          minY <= maxY))
+    if (!(b.x0 > -kFar && b.y0 > -kFar && b.x1 < kFar && b.y1 < kFar && b.x0 <= b.x1 &&
+          b.y0 <= b.y1))
         return area_;
-    const Box b{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
-                int(std::ceil(maxY)) + 1};
+    // Triangles of no width or height fill nothing; a rectangle thinner than a pixel may
+    // still fill one (a renderer may draw at least a pixel of it): it counts with a pixel
+    // more on every side.
+    if (b.x0 == b.x1 || b.y0 == b.y1) return Box{};
+    if (b.x1 - b.x0 < 1 || b.y1 - b.y0 < 1)
+        b = Box{std::floor(b.x0) - 1, std::floor(b.y0) - 1, std::ceil(b.x1) + 1,
+                std::ceil(b.y1) + 1};
+    // The software renderer copies a rectangle that starts before pixel 0 from pixel 0 on
+    // with its width rounded down, up to a pixel past its right (or bottom) edge.
+    if (b.x0 < 0) b.x1 += 1;
+    if (b.y0 < 0) b.y1 += 1;
     const Box in{std::max(b.x0, area_.x0), std::max(b.y0, area_.y0), std::min(b.x1, area_.x1),
                  std::min(b.y1, area_.y1)};
     return in.empty() ? Box{} : in;
@@ -68,6 +77,7 @@ void DrawBatcher::add(Texture* texture, BlendFunc blend, const SDL_Vertex* verti
                       int vertexCount, const int* indices, int indexCount, bool alone) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     const Box box = touched(vertices, vertexCount);
+    if (box.empty()) return;  // it reaches no pixel of the area
     Pending* p = alone ? nullptr : joinable(texture, blend, box);
     if (!p) {
         if (used_ == pending_.size()) pending_.emplace_back();

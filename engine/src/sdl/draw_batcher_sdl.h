@@ -37,7 +37,9 @@ class DrawBatcher {
     void reset(const SDL_Rect& area);
 
     // Queues a draw whose vertices are in target pixels. A draw `alone` neither joins a
-    // batch nor lets another join its own (it is drawn exactly as if sent by itself).
+    // batch nor lets another join its own (it is drawn exactly as if sent by itself). A
+    // draw that can reach no pixel of the area (outside it, or of no width or height) is
+    // left out.
     void add(Texture* texture, BlendFunc blend, const SDL_Vertex* vertices, int vertexCount,
              const int* indices, int indexCount, bool alone);
 
@@ -54,10 +56,13 @@ class DrawBatcher {
     }
 
   private:
-    // Target pixels [x0, x1) × [y0, y1).
+    // A box in target pixels, its edges where the vertices lie: [x0, x1] × [y0, y1].
     struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return !(x0 < x1 && y0 < y1); }
+        // Two draws whose boxes only meet along an edge touch disjoint pixels: a renderer
+        // rounds a coordinate to a pixel edge the same way wherever it appears, and
+        // fills a pixel from one side of an edge only.
         bool overlaps(const Box& o) const {
             return !empty() && !o.empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
         }
@@ -71,8 +76,9 @@ class DrawBatcher {
         bool touches(const Box& box) const;
         void clear();
     };
-    // The pixels a draw may touch: its vertices' box with a pixel of slack (renderers
-    // round edges either way), within the area.
+    // Where a draw may touch pixels: its vertices' box within the area (a draw too thin
+    // to be sure of is widened to the pixels it might still fill); empty where it can
+    // touch none.
     Box touched(const SDL_Vertex* vertices, int vertexCount) const;
     // The batch the draw joins, or null when it starts one.
     Pending* joinable(Texture* texture, BlendFunc blend, const Box& box);

@@ -146,12 +146,14 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
         out.tex_coord = SDL_FPoint{v.u, v.v};
         scratch_.push_back(out);
     }
-    // A flat rectangle alone is a rectangle fill (see send()); in a batch with other
-    // triangles it would be drawn as triangles, or by the software renderer as a blended
-    // fill, so it keeps a batch of its own.
+    // Flat colour keeps a batch of its own where batching would change its pixels: a
+    // flat rectangle alone is a rectangle fill (see send()), which in a batch would be
+    // drawn as triangles or, by the software renderer, as a blended fill; and the
+    // software renderer shades untextured triangles of other blends differently in a
+    // batch than one by one.
     SDL_FRect box;
-    const bool alone = !texture && blend == BlendFunc::alpha() &&
-                       isFlatRectangle(scratch_, size_t(indexCount), box);
+    const bool alone = !texture && (!(blend == BlendFunc::alpha()) ||
+                                    isFlatRectangle(scratch_, size_t(indexCount), box));
     batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount, alone);
 }
 
