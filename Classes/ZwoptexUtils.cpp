@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stage/message_box.h"
+#include "stage/sprite_frame.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string ZwoptexUtils::fixPlistPath(const std::string& name) {
 }
 
 // Names a sheet for the getters; it is read (again) on the next getter call. Reading a
-// sheet whose frames and picture are still loaded only puts its frames back, so a sheet
+// sheet whose picture is still loaded only puts its frames back, so a sheet
 // shown on every screen is decoded once; one the stage dropped meanwhile is read anew.
 void ZwoptexUtils::name(Sheet& sheet, const char* plist) {
     sheet.plist = fixPlistPath(plist);
@@ -57,6 +58,12 @@ ZwoptexAnimation* ZwoptexUtils::Sheet::loaded() {
         holder->initZwoptxAnimation(plist);
     }
     return holder.get();
+}
+
+// Its frames may be in the cache without a holder: naming a sheet again drops the holder.
+void ZwoptexUtils::Sheet::release() {
+    if (!plist.empty()) stage::SpriteFrameCache::instance().removeSpriteFramesFromFile(plist);
+    holder.reset();
 }
 
 void ZwoptexUtils::initZwoptxUtils() {
@@ -73,7 +80,13 @@ void ZwoptexUtils::initZwoptxUtilsMenu() {
     name(m_pMenu3, "menu3.plist");
 }
 
+// A round shows none of the menus' sheets (2.6 MB of pictures, 9.5 MB once the
+// help or the about screen was seen): their frames go now and their pictures with the
+// menu scene (the round's purge of unused textures). They stay named, and a menu reads
+// them again when it asks. The menus keep the round's sheets: the next round then starts
+// without decoding them again.
 void ZwoptexUtils::initZwoptxUtilsGamePlay() {
+    for (Sheet* sheet : {&m_pMenu, &m_pMenu1, &m_pMenu3}) sheet->release();
     initZwoptxUtils();
     name(m_pGamePlay, "gameplay.plist");
 }

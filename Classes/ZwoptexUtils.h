@@ -1,7 +1,8 @@
 #pragma once
 // The eight sprite sheets and sprites by frame name, one getter per sheet. A screen's
 // init names the sheets it may use; each is read into the shared frame cache when a
-// getter first asks for one of its frames, so a sheet nobody shows is never decoded. A
+// getter first asks for one of its frames, so a sheet nobody shows is never decoded; a
+// round lets go of the menus' sheets. A
 // getter whose sheet no screen named shows the "Assert error" message box.
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class ZwoptexUtils {
         std::string plist;
         std::unique_ptr<ZwoptexAnimation> holder;
         ZwoptexAnimation* loaded();  // reads the sheet the first time
+        void release();              // lets go of its frames; the next getter reads it again
     };
 
   private:

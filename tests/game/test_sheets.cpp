@@ -10,6 +10,7 @@
 #include "stage/message_box.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
+#include "stage/texture.h"
 
 namespace {
 
@@ -44,6 +45,43 @@ TEST(Sheets, APlaySheetFrameAskedForInTheMenusShowsAssertError) {
     ASSERT_NE(keben, nullptr);
     EXPECT_EQ(keben->displayFrame(),
               stage::SpriteFrameCache::instance().getSpriteFrameByName("keben.png"));
+    EXPECT_TRUE(stage::messageBoxRecord().empty());
+    test_support::closeHeadlessStage();
+}
+
+// A round lets go of the menus' sheets, whose pictures then go with the last sprite that
+// shows them; a menu reads them again when it asks. The round's own sheets stay through a
+// menu, so the next round finds them decoded.
+TEST(Sheets, ARoundFreesTheMenusSheetsAndAMenuReadsThemAgain) {
+    test_support::openHeadlessStage();
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    auto& textures = stage::TextureCache::instance();
+    auto& frames = stage::SpriteFrameCache::instance();
+    sheets->initZwoptxUtilsMenu();
+    stage::clearMessageBoxRecord();
+
+    stage::RefPtr<stage::Sprite> title(sheets->getMenu1AniFrames("dltitle.png"));
+    ASSERT_TRUE(title);
+    ASSERT_NE(textures.find("menu1.png"), nullptr);
+
+    sheets->initZwoptxUtilsGamePlay();
+    ASSERT_NE(sheets->getGamePlayAniFrames("keben.png"), nullptr);
+    EXPECT_EQ(frames.getSpriteFrameByName("dltitle.png"), nullptr);
+    stage::AutoreleasePool::drain();
+    textures.purgeUnused();
+    // Still shown by the menu's sprite (the menu fades out while the round comes in).
+    EXPECT_EQ(textures.find("menu1.png"), title->getTexture());
+    title.reset();
+    textures.purgeUnused();
+    EXPECT_EQ(textures.find("menu1.png"), nullptr);
+
+    sheets->initZwoptxUtilsMenu();
+    EXPECT_NE(frames.getSpriteFrameByName("keben.png"), nullptr);
+    stage::Sprite* again = sheets->getMenu1AniFrames("dltitle.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture(), textures.find("menu1.png"));
+    EXPECT_EQ(again->getContentSize().width,
+              frames.getSpriteFrameByName("dltitle.png")->getOriginalSize().width);
     EXPECT_TRUE(stage::messageBoxRecord().empty());
     test_support::closeHeadlessStage();
 }
