@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdl/draw_batcher_sdl.h"
 #include "sdl/sdl_blend.h"
 #include "sdl/sdl_display.h"
 #include "stage/scene.h"
@@ -42,7 +43,11 @@ class FrameRecorder : public stage::RenderContext {
     FrameRecorder(int width, int height, stage::Size design)
         : sx_(float(width) / design.width),
           sy_(float(height) / design.height),
-          designHeight_(design.height) {}
+          designHeight_(design.height),
+          width_(width),
+          height_(height) {
+        batches_.reset(SDL_Rect{0, 0, width_, height_});
+    }
 
     CapturedFrame finish() {
         flush();
@@ -80,11 +85,13 @@ class FrameRecorder : public stage::RenderContext {
         SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
         clips_.push_back(r);
+        batches_.reset(r);
     }
 
     void popClip() override {
         flush();
         if (!clips_.empty()) clips_.pop_back();
+        batches_.reset(clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back());
     }
 
     // Off-screen passes draw into pictures of their own; the play scene has none, and a
@@ -100,69 +107,45 @@ class FrameRecorder : public stage::RenderContext {
     int drawCalls() const override { return int(frame_.batches.size()); }
 
   private:
+    // The same vertices in window pixels and the same batches as the render context.
     void append(stage::Texture* texture, const stage::Vertex* vertices, int vertexCount,
                 const int* indices, int indexCount, stage::BlendFunc blend) {
-        if (!open_.vertices.empty() && (texture != open_.texture.get() || !(blend == blend_)))
-            flush();
-        if (open_.vertices.empty()) {
-            open_.texture = texture;
-            blend_ = blend;
-        }
-        const int base = int(open_.vertices.size());
+        scratch_.clear();
         for (int i = 0; i < vertexCount; ++i) {
             const stage::Vertex& v = vertices[i];
-            open_.vertices.push_back(SDL_Vertex{
+            scratch_.push_back(SDL_Vertex{
                 SDL_FPoint{v.pos.x * sx_, (designHeight_ - v.pos.y) * sy_},
                 SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.u, v.v}});
         }
-        for (int i = 0; i < indexCount; ++i) open_.indices.push_back(base + indices[i]);
-    }
-
-    // Whether the batch is one flat upright rectangle, as the render context decides it.
-    static bool flatRectangle(const CapturedBatch& b, SDL_FRect& box) {
-        if (b.vertices.size() != 4 || b.indices.size() != 6) return false;
-        float minX = b.vertices[0].position.x, maxX = minX;
-        float minY = b.vertices[0].position.y, maxY = minY;
-        for (const SDL_Vertex& v : b.vertices) {
-            const SDL_Color& a = v.color;
-            const SDL_Color& c = b.vertices[0].color;
-            if (a.r != c.r || a.g != c.g || a.b != c.b || a.a != c.a) return false;
-            minX = std::min(minX, v.position.x);
-            maxX = std::max(maxX, v.position.x);
-            minY = std::min(minY, v.position.y);
-            maxY = std::max(maxY, v.position.y);
-        }
-        for (const SDL_Vertex& v : b.vertices) {
-            const bool onX =
-                std::fabs(v.position.x - minX) < 1e-3f || std::fabs(v.position.x - maxX) < 1e-3f;
-            const bool onY =
-                std::fabs(v.position.y - minY) < 1e-3f || std::fabs(v.position.y - maxY) < 1e-3f;
-            if (!onX || !onY) return false;
-        }
-        box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
-        return box.w > 0 && box.h > 0;
+        batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount,
+                     stage::drawsAlone(texture, blend, scratch_.data(), vertexCount, indexCount));
     }
 
     void flush() {
-        if (open_.vertices.empty()) return;
-        CapturedBatch b = std::move(open_);
-        open_ = CapturedBatch{};
-        if (b.texture) {
-            b.sdlTexture = stage::sdl::textureFor(b.texture->native());
-            if (!b.sdlTexture) return;  // the context drops a batch it cannot draw
-        }
-        if (!clips_.empty()) b.clip = clips_.back();
-        b.flatRectangle =
-            !b.texture && blend_ == stage::BlendFunc::alpha() && flatRectangle(b, b.box);
-        b.blend = blendMode(b.sdlTexture, blend_);
-        frame_.triangles += int(b.indices.size()) / 3;
-        frame_.batches.push_back(std::move(b));
+        batches_.drain([this](const stage::DrawBatch& d) {
+            CapturedBatch b;
+            b.texture = d.texture;
+            if (b.texture) {
+                b.sdlTexture = stage::sdl::textureFor(b.texture->native());
+                if (!b.sdlTexture) return;  // the context drops a batch it cannot draw
+            }
+            b.vertices = d.vertices;
+            b.indices = d.indices;
+            if (!clips_.empty()) b.clip = clips_.back();
+            b.flatRectangle = !b.texture && d.blend == stage::BlendFunc::alpha() && d.draws == 1 &&
+                              stage::isFlatRectangle(b.vertices.data(), int(b.vertices.size()),
+                                                     int(b.indices.size()), b.box);
+            b.blend = blendMode(b.sdlTexture, d.blend);
+            frame_.triangles += int(b.indices.size()) / 3;
+            frame_.batches.push_back(std::move(b));
+        });
     }
 
     float sx_, sy_, designHeight_;
+    int width_, height_;
     std::vector<SDL_Rect> clips_;
-    CapturedBatch open_;
-    stage::BlendFunc blend_;
+    stage::DrawBatcher batches_;
+    std::vector<SDL_Vertex> scratch_;
     CapturedFrame frame_;
 };
 

@@ -5,6 +5,43 @@
 
 namespace stage {
 
+bool isFlatRectangle(const SDL_Vertex* vertices, int vertexCount, int indexCount, SDL_FRect& box) {
+    if (vertexCount != 4 || indexCount != 6) return false;
+    const SDL_Vertex* end = vertices + vertexCount;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex* v = vertices; v != end; ++v) {
+        const SDL_Color& a = v->color;
+        const SDL_Color& b = vertices[0].color;
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+        minX = std::min(minX, v->position.x);
+        maxX = std::max(maxX, v->position.x);
+        minY = std::min(minY, v->position.y);
+        maxY = std::max(maxY, v->position.y);
+    }
+    // Upright: every corner lies on the box's edges in both directions.
+    for (const SDL_Vertex* v = vertices; v != end; ++v) {
+        const bool onX =
+            std::fabs(v->position.x - minX) < 1e-3f || std::fabs(v->position.x - maxX) < 1e-3f;
+        const bool onY =
+            std::fabs(v->position.y - minY) < 1e-3f || std::fabs(v->position.y - maxY) < 1e-3f;
+        if (!onX || !onY) return false;
+    }
+    box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+    return box.w > 0 && box.h > 0;
+}
+
+bool drawsAlone(const Texture* texture, BlendFunc blend, const SDL_Vertex* vertices,
+                int vertexCount, int indexCount) {
+    // Flat colour keeps a batch of its own where batching would change its pixels: a flat
+    // rectangle alone is a rectangle fill, which in a batch would be drawn as triangles
+    // or, by the software renderer, as a blended fill; and the software renderer shades
+    // untextured triangles of other blends differently in a batch than one by one.
+    if (texture) return false;
+    SDL_FRect box;
+    return !(blend == BlendFunc::alpha()) ||
+           isFlatRectangle(vertices, vertexCount, indexCount, box);
+}
+
 DrawBatcher::Box DrawBatcher::Box::unite(const Box& o) const {
     if (empty()) return o;
     if (o.empty()) return *this;

@@ -14,6 +14,12 @@
 
 namespace stage {
 
+// One upright rectangle of one colour (vertices in pixels); `box` gets it.
+bool isFlatRectangle(const SDL_Vertex* vertices, int vertexCount, int indexCount, SDL_FRect& box);
+// Whether a draw must keep a batch of its own for its pixels to stay as if drawn alone.
+bool drawsAlone(const Texture* texture, BlendFunc blend, const SDL_Vertex* vertices,
+                int vertexCount, int indexCount);
+
 struct DrawBatch {
     RefPtr<Texture> texture;  // null: flat-coloured triangles
     BlendFunc blend;

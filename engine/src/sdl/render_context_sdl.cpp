@@ -103,33 +103,6 @@ void SdlRenderContext::drawTriangles(Texture* texture, const Vertex* vertices, i
     appendTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
 }
 
-namespace {
-// One upright rectangle of one colour; `box` gets it in pixels.
-bool isFlatRectangle(const std::vector<SDL_Vertex>& vertices, size_t indexCount, SDL_FRect& box) {
-    if (vertices.size() != 4 || indexCount != 6) return false;
-    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
-    for (const SDL_Vertex& v : vertices) {
-        const SDL_Color& a = v.color;
-        const SDL_Color& b = vertices[0].color;
-        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
-    }
-    // Upright: every corner lies on the box's edges in both directions.
-    for (const SDL_Vertex& v : vertices) {
-        const bool onX =
-            std::fabs(v.position.x - minX) < 1e-3f || std::fabs(v.position.x - maxX) < 1e-3f;
-        const bool onY =
-            std::fabs(v.position.y - minY) < 1e-3f || std::fabs(v.position.y - maxY) < 1e-3f;
-        if (!onX || !onY) return false;
-    }
-    box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
-    return box.w > 0 && box.h > 0;
-}
-}  // namespace
-
 void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                                        const int* indices, int indexCount, BlendFunc blend) {
     const Target& to = target();
@@ -146,15 +119,8 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
         out.tex_coord = SDL_FPoint{v.u, v.v};
         scratch_.push_back(out);
     }
-    // Flat colour keeps a batch of its own where batching would change its pixels: a
-    // flat rectangle alone is a rectangle fill (see send()), which in a batch would be
-    // drawn as triangles or, by the software renderer, as a blended fill; and the
-    // software renderer shades untextured triangles of other blends differently in a
-    // batch than one by one.
-    SDL_FRect box;
-    const bool alone = !texture && (!(blend == BlendFunc::alpha()) ||
-                                    isFlatRectangle(scratch_, size_t(indexCount), box));
-    batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount, alone);
+    batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount,
+                 drawsAlone(texture, blend, scratch_.data(), vertexCount, indexCount));
 }
 
 void SdlRenderContext::flush() {
@@ -166,7 +132,7 @@ void SdlRenderContext::send(const DrawBatch& b) {
     if (b.texture && !t) return;
     SDL_FRect box;
     if (!t && b.blend == BlendFunc::alpha() && b.draws == 1 &&
-        isFlatRectangle(b.vertices, b.indices.size(), box)) {
+        isFlatRectangle(b.vertices.data(), int(b.vertices.size()), int(b.indices.size()), box)) {
         // One flat upright rectangle (a colour layer): a rectangle fill, which the software
         // renderer does many times faster than two triangles, and as a plain copy when
         // it is opaque.
