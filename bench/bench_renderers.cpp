@@ -51,6 +51,7 @@ constexpr long kSeed = 5;
 constexpr int kChapter = 3, kRound = 7;  // the round bench's busiest frame
 constexpr int kBlockFrames = 60;
 constexpr int kWarmUpFrames = 30;
+constexpr int kSettleFrames = 30;  // untimed, at the start of a block of a lasting screen
 // Goals for the busiest play frame: through OpenGL the new path at most half the old
 // one's time, through the software renderer at most 3 ms.
 constexpr double kOpenGlGoalRatio = 0.5;
@@ -134,7 +135,15 @@ ScreenResult measure(const std::string& renderer, Screen& screen) {
     r.name = screen.name;
     auto block = [&](Sample& s, bool caching) {
         st.setDrawCaching(caching);
-        if (screen.beforeBlock) screen.beforeBlock();
+        if (screen.beforeBlock) {
+            screen.beforeBlock();
+        } else {
+            // A screen that stays up (the menu, the round) is timed as it runs on: the
+            // kept frame has had the frames it takes to settle after the other path's
+            // block, as it has in a window that stays open.
+            Sample settling;
+            timeFrames(settling, kSettleFrames, screen.frame, false);
+        }
         timeFrames(s, screen.blockFrames, screen.frame, true);
     };
     if (screen.beforeBlock) screen.beforeBlock();

@@ -285,6 +285,89 @@ TEST_F(KeptFrameTest, AFrameThatMostlyChangedIsDrawnWholeOnTheTargetAndThePictur
     SDL_DestroyTexture(screen);
 }
 
+TEST_F(KeptFrameTest, APictureOfTheSteadyDrawsStandsInForThemWhateverChangesOverOrUnderThem) {
+    // A screen-wide backdrop and picture that stay, a crowd over them, a picture turning
+    // under a still one: once the draws have stayed long enough their picture is kept, and
+    // every later frame, kept on a target of its own or on the target itself, still shows
+    // the pixels of a frame drawn whole.
+    SDL_Renderer* r = sdl::renderer();
+    Scene* running = Stage::instance().getRunningScene();
+    for (const bool onTarget : {false, true}) {
+        Node* scene = Node::create();
+        layer->removeChildByTag(7);
+        layer->addChild(scene, 0, 7);
+        Sprite* backdrop = widget_test::solidSprite(800, 480, Color4{90, 30, 60, 255});
+        backdrop->setAnchorPoint(Vec2(0, 0));
+        scene->addChild(backdrop, -5);
+        Sprite* wash = rampSprite({400, 240}, 3);  // turned: drawn as triangles
+        wash->setScale(17);
+        scene->addChild(wash, -4);
+        Sprite* spinner = rampSprite({650, 360}, 0);  // turns every frame
+        spinner->setScale(1);
+        scene->addChild(spinner, -3);
+        Sprite* overSpinner = rampSprite({670, 370}, 15);  // still, over what moves
+        scene->addChild(overSpinner, -2);
+        Sprite* still = rampSprite({200, 300}, -20);
+        scene->addChild(still);
+        Sprite* turning = rampSprite({380, 140}, 0);
+        scene->addChild(turning, 1);
+        Sprite* top = widget_test::solidSprite(60, 20, Color4{250, 250, 40, 200});
+        top->setPosition(215, 305);
+        scene->addChild(top, 2);
+        // What changes at which frame; one sprite turns every frame from 30 to 50.
+        const std::vector<std::pair<int, std::function<void()>>> changes = {
+            {20, [&] { still->setRotation(-5); }},      // a kept draw moves
+            {30, [&] { turning->setOpacity(150); }},    // then turns each frame
+            {38, [&] { top->setPosition(430, 235); }},  // over a kept draw
+            {44, [&] { still->removeFromParent(); }},   // a kept draw goes
+            {52,
+             [&] {
+                 wash->setColor(Color3{120, 255, 200});
+             }},  // most of the screen
+            {60,
+             [&] {
+                 scene->addChild(rampSprite({100, 100}, 33));
+             }},  // a new draw
+        };
+        SDL_Texture* screen =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 800, 480);
+        ASSERT_NE(screen, nullptr);
+        KeptFrame kept;
+        SdlRenderContext ctx;
+        int fromBase = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            for (const auto& [at, change] : changes)
+                if (at == frame) change();
+            spinner->setRotation(9.0f * float(frame));
+            if (frame >= 30 && frame < 50) turning->setRotation(4.0f * float(frame));
+            step();
+            SDL_SetRenderTarget(r, screen);
+            const bool drawn = kept.update(
+                r, 800, 480, Size(800, 480),
+                [&](RenderContext& c) { running->visit(c, Transform::identity()); }, ctx, onTarget,
+                0.5);
+            fromBase += kept.drewFromBase();
+            SDL_SetRenderTarget(r, screen);
+            SDL_RenderSetClipRect(r, nullptr);
+            if (drawn && kept.picture() && !kept.drewDirect())
+                SDL_RenderCopy(r, kept.picture(), nullptr, nullptr);
+            std::vector<uint8_t> shown(800 * 480 * 4);
+            ASSERT_EQ(
+                SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), 800 * 4), 0);
+            SDL_SetRenderTarget(r, nullptr);
+            Stage::instance().setDrawCaching(false);
+            const std::vector<uint8_t> whole = read();
+            Stage::instance().setDrawCaching(true);
+            ASSERT_TRUE(shown == whole)
+                << (onTarget ? "on the target" : "own picture") << ", frame " << frame;
+        }
+        // Something changes every frame: only the kept picture spares drawing the rest.
+        EXPECT_GE(fromBase, 40) << (onTarget ? "on the target" : "own picture");
+        kept.reset();
+        SDL_DestroyTexture(screen);
+    }
+}
+
 TEST_F(KeptFrameTest, AStillFrameIsNotDrawnOrShownAgainAndAChangeDrawsOnlyItsPart) {
     // Ten pictures of their own, far apart: a frame drawn whole needs a call for each.
     std::vector<Sprite*> tiles;

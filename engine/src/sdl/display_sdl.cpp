@@ -12,6 +12,7 @@
 #include "sdl/kept_frame_sdl.h"
 #include "sdl/render_context_sdl.h"
 #include "sdl/sdl_display.h"
+#include "sdl/window_keep_probe.h"
 
 namespace stage {
 
@@ -27,6 +28,7 @@ struct DisplayState {
     SdlRenderContext context;
     bool keepFrames = true;  // draw only what changed (see StageConfig::drawCaching)
     KeptFrame windowFrame, readFrame;
+    WindowKeepProbe windowKeeps;  // whether the window itself can be the kept frame
     uint64_t presented = 0;
 };
 DisplayState& state() {
@@ -140,6 +142,7 @@ bool open(const StageConfig& config, Size design) {
         return false;
     }
     ++s.generation;
+    s.windowKeeps.restart();
     return true;
 }
 
@@ -197,15 +200,28 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
         // The window shows the kept picture; nothing changed, nothing is drawn or shown
         // again (the window keeps showing the last frame).
         // The software renderer draws into the window's own pixels, which stay from one
-        // frame to the next: they are the kept picture. Other renderers' windows may lose
-        // theirs when shown, so the picture is a texture copied to the window.
-        const bool software = sdl::isSoftware(s.renderer);
+        // frame to the next: they are the kept picture. So are those of a window that
+        // keeps what it was sent (found out by the probe). Other windows may lose theirs
+        // when shown, so the picture is a texture copied to the window.
         SDL_SetRenderTarget(s.renderer, nullptr);
+        const bool probing = s.windowKeeps.awaitsRead();
+        if (probing) {
+            const SDL_Rect first{0, 0, 1, 1};
+            uint32_t pixel = 0;
+            if (SDL_RenderReadPixels(s.renderer, &first, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
+                pixel = 0;
+            s.windowKeeps.read(pixel);
+        }
+        const bool onWindow =
+            sdl::isSoftware(s.renderer) || s.windowKeeps.answer() == WindowKeepProbe::Answer::Keeps;
         // Where most of a frame changed, drawing it whole on the window costs less than
         // drawing it into the picture and copying that.
         constexpr double kDirectShare = 0.5;
-        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context, software,
-                                  kDirectShare))
+        // While the probe's mark is up, the picture is shown again over it even when
+        // nothing changed.
+        if (!s.windowFrame.update(s.renderer, w, h, s.design, draw, s.context, onWindow,
+                                  kDirectShare) &&
+            !(probing && s.windowFrame.picture()))
             return 0;
         int calls = s.context.drawCalls();
         SDL_SetRenderTarget(s.renderer, nullptr);
@@ -214,6 +230,15 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
         if (picture && !s.windowFrame.drewDirect()) {
             SDL_RenderCopy(s.renderer, picture, nullptr, nullptr);
             ++calls;
+        }
+        if (picture && s.windowKeeps.answer() == WindowKeepProbe::Answer::Unknown) {
+            // The probe's mark: the next frame copies the whole picture over it.
+            const uint32_t c = s.windowKeeps.markColor();
+            SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(s.renderer, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255);
+            const SDL_Rect first{0, 0, 1, 1};
+            SDL_RenderFillRect(s.renderer, &first);
+            s.windowKeeps.marked();
         }
         SDL_RenderPresent(s.renderer);
         ++s.presented;

@@ -340,58 +340,76 @@ bool FrameRecording::sameDraw(const Op& a, const FrameRecording& other, const Op
                       other.indices_.begin() + long(b.firstIndex));
 }
 
-std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before) const {
-    if (!before.isStarted() || before.width_ != width_ || before.height_ != height_ ||
-        !(before.design_ == design_))
-        return {whole()};
+void FrameRecording::pairDraws(const FrameRecording& before, std::vector<int>& partners,
+                               std::vector<char>* beforePaired) const {
+    partners.assign(ops_.size(), -1);
+    if (beforePaired) beforePaired->assign(before.ops_.size(), 0);
     // The draws on the target itself, in order, of both frames.
-    std::vector<int> was, now;
+    std::vector<int> was;
     for (size_t i = 0; i < before.ops_.size(); ++i)
         if (before.ops_[i].kind == Kind::Draw && before.ops_[i].depth == 0) was.push_back(int(i));
-    for (size_t i = 0; i < ops_.size(); ++i)
-        if (ops_[i].kind == Kind::Draw && ops_[i].depth == 0) now.push_back(int(i));
-
-    // Pair equal draws in the same order (greedily); what is left changed. A pixel
-    // outside every changed draw sees the same paired draws in the same order.
     std::unordered_map<uint64_t, std::vector<int>> byHash;  // positions in `was`
     for (size_t k = 0; k < was.size(); ++k)
         byHash[before.ops_[size_t(was[k])].hash].push_back(int(k));
     std::unordered_map<uint64_t, size_t> cursor;
-    std::vector<bool> paired(was.size(), false);
-    std::vector<PixelBox> changed;
     size_t next = 0;  // the first draw of `was` not yet passed
-    for (int i : now) {
-        const Op& op = ops_[size_t(i)];
-        bool found = false;
-        auto it = op.picture >= 0 ? byHash.end() : byHash.find(op.hash);
-        if (it != byHash.end()) {
-            size_t& c = cursor[op.hash];
-            const std::vector<int>& at = it->second;
-            while (c < at.size() && size_t(at[c]) < next) ++c;
-            for (size_t t = c; t < at.size(); ++t) {
-                const Op& old = before.ops_[size_t(was[size_t(at[t])])];
-                if (old.picture >= 0 || !sameDraw(op, before, old)) continue;
-                paired[size_t(at[t])] = true;
-                next = size_t(at[t]) + 1;
-                c = t + 1;
-                found = true;
-                break;
-            }
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (op.kind != Kind::Draw || op.depth != 0 || op.picture >= 0) continue;
+        auto it = byHash.find(op.hash);
+        if (it == byHash.end()) continue;
+        size_t& c = cursor[op.hash];
+        const std::vector<int>& at = it->second;
+        while (c < at.size() && size_t(at[c]) < next) ++c;
+        for (size_t t = c; t < at.size(); ++t) {
+            const size_t w = size_t(was[size_t(at[t])]);
+            const Op& old = before.ops_[w];
+            if (old.picture >= 0 || !sameDraw(op, before, old)) continue;
+            partners[i] = int(w);
+            if (beforePaired) (*beforePaired)[w] = 1;
+            next = size_t(at[t]) + 1;
+            c = t + 1;
+            break;
         }
-        if (!found && !op.box.empty()) changed.push_back(op.box);
     }
-    for (size_t k = 0; k < was.size(); ++k) {
-        const PixelBox& b = before.ops_[size_t(was[k])].box;
-        if (!paired[k] && !b.empty()) changed.push_back(b);
+}
+
+std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before,
+                                                   std::vector<int>* partnersOut) const {
+    if (!before.isStarted() || before.width_ != width_ || before.height_ != height_ ||
+        !(before.design_ == design_)) {
+        if (partnersOut) partnersOut->assign(ops_.size(), -1);
+        return {whole()};
     }
+    // Pair equal draws in the same order (greedily); what is left changed. A pixel
+    // outside every changed draw sees the same paired draws in the same order.
+    std::vector<int> partners;
+    std::vector<char> beforePaired;
+    pairDraws(before, partners, &beforePaired);
+    std::vector<PixelBox> changed;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (op.kind == Kind::Draw && op.depth == 0 && partners[i] < 0 && !op.box.empty())
+            changed.push_back(op.box);
+    }
+    for (size_t i = 0; i < before.ops_.size(); ++i) {
+        const Op& op = before.ops_[i];
+        if (op.kind == Kind::Draw && op.depth == 0 && !beforePaired[i] && !op.box.empty())
+            changed.push_back(op.box);
+    }
+    if (partnersOut) *partnersOut = std::move(partners);
+    return settle(std::move(changed));
+}
+
+std::vector<PixelBox> FrameRecording::settle(std::vector<PixelBox> changed) const {
     std::vector<PixelBox> boxes = mergeBoxes(std::move(changed), whole());
     // A draw that a changed area only cuts through, which a clip would draw differently,
     // is drawn whole: its area joins the changed one, until no such draw is left.
     bool grew = softwareClips_;
     while (grew) {
         grew = false;
-        for (int i : now) {
-            const Op& op = ops_[size_t(i)];
+        for (const Op& op : ops_) {
+            if (op.kind != Kind::Draw || op.depth != 0) continue;
             for (size_t r = op.firstRounded; r < op.firstRounded + op.roundedCount; ++r) {
                 const PixelBox copy = rounded_[r].intersect(op.box);
                 for (PixelBox& b : boxes) {
@@ -406,7 +424,99 @@ std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before)
     return boxes;
 }
 
-void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box) const {
+void FrameRecording::drawMarked(SdlRenderContext& ctx, const std::vector<char>& marked) const {
+    for (size_t i = 0; i < ops_.size() && i < marked.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!marked[i] || op.kind != Kind::Draw || op.depth != 0 || op.picture >= 0) continue;
+        if (op.clip.empty()) continue;
+        const bool clipped = !(op.clip == whole());
+        if (clipped) ctx.pushPixelClip(op.clip.rect());
+        ctx.opacity = 1.0f;
+        ctx.drawTriangles(op.texture, vertices_.data() + op.firstVertex, int(op.vertexCount),
+                          indices_.data() + op.firstIndex, int(op.indexCount), op.blend);
+        if (clipped) ctx.popClip();
+    }
+}
+
+FrameRecording FrameRecording::marked(const std::vector<char>& marked) const {
+    FrameRecording out;
+    out.start(width_, height_, design_, softwareClips_);
+    for (size_t i = 0; i < ops_.size() && i < marked.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!marked[i] || op.kind != Kind::Draw || op.depth != 0 || op.picture >= 0) continue;
+        Op copy = op;
+        copy.texture = nullptr;  // only compared, never drawn
+        copy.firstVertex = out.vertices_.size();
+        copy.firstIndex = out.indices_.size();
+        copy.firstRounded = copy.roundedCount = 0;
+        out.vertices_.insert(out.vertices_.end(), vertices_.begin() + long(op.firstVertex),
+                             vertices_.begin() + long(op.firstVertex + op.vertexCount));
+        out.indices_.insert(out.indices_.end(), indices_.begin() + long(op.firstIndex),
+                            indices_.begin() + long(op.firstIndex + op.indexCount));
+        out.ops_.push_back(copy);
+    }
+    return out;
+}
+
+std::vector<PixelBox> FrameRecording::underBase(const std::vector<char>& marked,
+                                                std::vector<PixelBox> also) const {
+    // Walking back: the union of the marked draws seen so far (those that come later)
+    // is checked against each unmarked one; a box of boxes keeps the test cheap.
+    std::vector<PixelBox> later, out = std::move(also);
+    PixelBox laterAll;
+    for (size_t i = ops_.size(); i-- > 0;) {
+        const Op& op = ops_[i];
+        if (op.kind != Kind::Draw || op.depth != 0 || op.box.empty()) continue;
+        const bool isMarked = i < marked.size() && marked[i];
+        if (isMarked) {
+            later.push_back(op.box);
+            laterAll = laterAll.unite(op.box);
+            continue;
+        }
+        if (!op.box.overlaps(laterAll)) continue;
+        for (const PixelBox& b : later) {
+            if (!b.overlaps(op.box)) continue;
+            out.push_back(op.box);
+            break;
+        }
+    }
+    return settle(std::move(out));
+}
+
+void FrameRecording::unmarkOverUnmarked(std::vector<char>& marked) const {
+    std::vector<PixelBox> unmarked;
+    PixelBox all;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (op.kind != Kind::Draw || op.depth != 0 || op.box.empty()) continue;
+        bool isMarked = i < marked.size() && marked[i];
+        if (isMarked && op.box.overlaps(all)) {
+            for (const PixelBox& b : unmarked) {
+                if (!b.overlaps(op.box)) continue;
+                marked[i] = 0;
+                isMarked = false;
+                break;
+            }
+        }
+        if (isMarked) continue;
+        unmarked.push_back(op.box);
+        all = all.unite(op.box);
+    }
+}
+
+long FrameRecording::markedArea(const std::vector<char>& marked) const {
+    long area = 0;
+    for (size_t i = 0; i < ops_.size() && i < marked.size(); ++i)
+        if (marked[i] && ops_[i].kind == Kind::Draw && ops_[i].depth == 0)
+            area += ops_[i].box.area();
+    return area;
+}
+
+void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box,
+                            const KeptBase* base) const {
+    auto inBase = [&](size_t i) {
+        return base && base->drawn && i < base->drawn->size() && (*base->drawn)[i];
+    };
     // Off-screen pictures shown in the box are drawn; the others are left out whole.
     std::vector<bool> shown(pictures_.size(), false);
     for (const Op& op : ops_)
@@ -414,7 +524,8 @@ void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box) const {
             shown[size_t(op.picture)] = true;
     std::vector<Texture*> made(pictures_.size(), nullptr);
     bool skipping = false;  // inside a picture at depth 0 that the box does not show
-    for (const Op& op : ops_) {
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
         if (op.depth == 0 && op.kind == Kind::BeginOffscreen && op.picture >= 0 &&
             !shown[size_t(op.picture)])
             skipping = true;
@@ -424,7 +535,7 @@ void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box) const {
         }
         switch (op.kind) {
             case Kind::Draw: {
-                if (op.depth == 0 && !op.box.overlaps(box)) break;
+                if (op.depth == 0 && (!op.box.overlaps(box) || inBase(i))) break;
                 Texture* t = op.texture;
                 if (op.picture >= 0) {
                     t = made[size_t(op.picture)];

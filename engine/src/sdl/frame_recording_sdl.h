@@ -27,6 +27,12 @@ struct PixelBox {
     SDL_Rect rect() const { return SDL_Rect{x0, y0, x1 - x0, y1 - y0}; }
 };
 
+// Draws of a frame that a picture kept elsewhere already shows: `drawn` marks them among
+// the frame's operations (see FrameRecording::replay).
+struct KeptBase {
+    const std::vector<char>* drawn = nullptr;
+};
+
 class FrameRecording : public RenderContext {
   public:
     // Starts an empty list for a target of width × height pixels showing `design`.
@@ -47,10 +53,40 @@ class FrameRecording : public RenderContext {
 
     // The pixels where this frame may differ from `before` (a list made for the same
     // target), as a few rectangles; everything when `before` is of another target.
-    std::vector<PixelBox> changesSince(const FrameRecording& before) const;
+    // `partners`, when given, gets for each operation the equal draw of `before` it was
+    // paired with (see pairDraws), or -1.
+    std::vector<PixelBox> changesSince(const FrameRecording& before,
+                                       std::vector<int>* partners = nullptr) const;
+    // Pairs this frame's draws on the target with equal ones of `before`, greedily in
+    // order. `partners` gets, for each of this frame's operations, the index of its
+    // partner among before's, or -1; `beforePaired` (when given) a mark for each of
+    // before's operations that has one. Off-screen pictures never pair.
+    void pairDraws(const FrameRecording& before, std::vector<int>& partners,
+                   std::vector<char>* beforePaired = nullptr) const;
+    bool isDraw(size_t op) const {
+        return op < ops_.size() && ops_[op].kind == Kind::Draw && ops_[op].depth == 0;
+    }
     // Sends the drawing that reaches `box` to ctx (set up for the same target). Off-screen
-    // pictures are drawn whole.
-    void replay(SdlRenderContext& ctx, const PixelBox& box) const;
+    // pictures are drawn whole. With `base`, the draws it marks are left out: over a copy
+    // of the picture of them, that is right wherever no draw left in lies under one left
+    // out (see underBase).
+    void replay(SdlRenderContext& ctx, const PixelBox& box, const KeptBase* base = nullptr) const;
+    // Draws only the marked draws on the target, each under its own clip.
+    void drawMarked(SdlRenderContext& ctx, const std::vector<char>& marked) const;
+    // A list of only the marked draws on the target.
+    FrameRecording marked(const std::vector<char>& marked) const;
+    // Where a draw that is not marked lies under a marked one that comes later, and the
+    // boxes `also`: there a picture of the marked draws cannot stand in for them.
+    std::vector<PixelBox> underBase(const std::vector<char>& marked,
+                                    std::vector<PixelBox> also) const;
+    PixelBox box(size_t op) const { return op < ops_.size() ? ops_[op].box : PixelBox{}; }
+    // Unmarks each marked draw that lies over an unmarked one before it, in order, so that
+    // nothing left unmarked lies under a marked draw.
+    void unmarkOverUnmarked(std::vector<char>& marked) const;
+    // The pixels the marked draws on the target may touch, summed.
+    long markedArea(const std::vector<char>& marked) const;
+    size_t operations() const { return ops_.size(); }
+    Size design() const { return design_; }
 
   private:
     enum class Kind : uint8_t { Draw, PushClip, PopClip, BeginOffscreen, EndOffscreen };
@@ -72,6 +108,9 @@ class FrameRecording : public RenderContext {
         uint64_t hash = 0;
     };
     bool sameDraw(const Op& a, const FrameRecording& other, const Op& b) const;
+    // Boxes to draw again: `changed` joined into a few, each grown past the copies it
+    // would cut that a clip draws differently.
+    std::vector<PixelBox> settle(std::vector<PixelBox> changed) const;
     // Records the start of an off-screen picture of the whole design area or of `area`.
     void openPicture(bool wholeArea, const Rect& area);
     // The size and place of the picture the kept frame's context makes for such a start.

@@ -6,15 +6,144 @@
 
 namespace stage {
 
+namespace {
+// A draw joins the base once it has stayed the same this many frames: what changes every
+// few frames (an animation) is left out, so that the base is not made again and again.
+constexpr int kSteadyFrames = 15;
+// The base is worth its copy when its draws cover at least this many targets' worth of
+// pixels, and is made again when draws covering this share of a target have settled
+// since it was made.
+constexpr double kBaseWorthTargets = 1.5;
+constexpr double kSettledShare = 0.25;
+}  // namespace
+
 KeptFrame::~KeptFrame() {
-    // The renderer (and its textures) may be gone already at exit: leave the picture.
+    // The renderer (and its textures) may be gone already at exit: leave the pictures.
     picture_ = nullptr;
+    if (basePicture_) basePicture_->native()->texture = nullptr;
+}
+
+void KeptFrame::dropBase() {
+    baseKept_ = false;
+    baseFrame_.clear();
+    inBase_.clear();
+    underBase_.clear();
+}
+
+bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
+                         const std::vector<int>& ages, SdlRenderContext& ctx) {
+    const double target = double(width_) * height_;
+    // The draws that have stayed the same long enough, less those over one that has not.
+    auto steadyDraws = [&] {
+        std::vector<char> marked(now.operations(), 0);
+        for (size_t i = 0; i < marked.size() && i < ages.size(); ++i)
+            marked[i] = ages[i] >= kSteadyFrames;
+        now.unmarkOverUnmarked(marked);
+        return marked;
+    };
+    if (baseKept_) {
+        std::vector<int> partners;
+        std::vector<char> found;
+        now.pairDraws(baseFrame_, partners, &found);
+        // Where a draw the base shows is gone, the base is wrong: all is drawn there.
+        std::vector<PixelBox> gone;
+        long goneArea = 0;
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (found[i] || !baseFrame_.isDraw(i)) continue;
+            gone.push_back(baseFrame_.box(i));
+            goneArea += gone.back().area();
+        }
+        inBase_.assign(partners.size(), 0);
+        std::vector<char> settled = steadyDraws();
+        for (size_t i = 0; i < partners.size(); ++i) {
+            inBase_[i] = partners[i] >= 0;
+            settled[i] = settled[i] && !inBase_[i];
+        }
+        if (double(goneArea) < kSettledShare * target &&
+            double(now.markedArea(settled)) < kSettledShare * target) {
+            underBase_ = now.underBase(inBase_, std::move(gone));
+            long under = 0;
+            for (const PixelBox& b : underBase_) under += b.area();
+            if (double(under) < kSettledShare * target) return true;
+        }
+    }
+    dropBase();
+    std::vector<char> marked = steadyDraws();
+    if (double(now.markedArea(marked)) < kBaseWorthTargets * target) return false;
+    if (!basePicture_ || basePicture_->getPixelsWide() != width_ ||
+        basePicture_->getPixelsHigh() != height_) {
+        basePicture_.reset();
+        // For the software renderer in the format of the target it is copied to: blending
+        // rounds alike there, and the copy converts no pixel.
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        if (onTarget_ && sdl::isSoftware(renderer)) {
+            if (SDL_Texture* current = SDL_GetRenderTarget(renderer))
+                SDL_QueryTexture(current, &format, nullptr, nullptr, nullptr);
+            else if (sdl::window())
+                format = SDL_GetWindowPixelFormat(sdl::window());
+        }
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        auto* native = new NativeTexture();
+        native->texture = t;
+        native->generation = sdl::rendererGeneration();
+        basePicture_ = Texture::adopt(native, width_, height_, "kept base");
+    }
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, basePicture_->native()->texture);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    ctx.begin(renderer, width_, height_, now.design());
+    now.drawMarked(ctx, marked);
+    ctx.finish();
+    SDL_SetRenderTarget(renderer, was);
+    baseFrame_ = now.marked(marked);
+    inBase_ = std::move(marked);
+    underBase_ = now.underBase(inBase_, {});
+    baseKept_ = true;
+    return true;
+}
+
+void KeptFrame::drawBox(SDL_Renderer* renderer, const FrameRecording& now, const PixelBox& box,
+                        bool useBase, SdlRenderContext& ctx) {
+    const KeptBase base{&inBase_};
+    auto draw = [&](const PixelBox& b, const KeptBase* from) {
+        const SDL_Rect r = b.rect();
+        const bool all = b.x0 <= 0 && b.y0 <= 0 && b.x1 >= width_ && b.y1 >= height_;
+        if (!all) ctx.pushPixelClip(r);
+        if (from) {
+            // The base's pixels as they are: it was drawn on the frame's background.
+            SDL_RenderCopy(renderer, basePicture_->native()->texture, &r, &r);
+        } else {
+            // The frame's background, as a whole frame is cleared.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer, &r);
+        }
+        now.replay(ctx, b, from);
+        if (!all) ctx.popClip();
+    };
+    draw(box, useBase ? &base : nullptr);
+    if (!useBase) return;
+    // Where a draw the base leaves out lies under one it shows, all is drawn again.
+    for (const PixelBox& under : underBase_) {
+        const PixelBox b = under.intersect(box);
+        if (!b.empty()) draw(b, nullptr);
+    }
 }
 
 void KeptFrame::reset() {
     if (picture_ && generation_ == sdl::rendererGeneration() && sdl::renderer())
         SDL_DestroyTexture(picture_);
     picture_ = nullptr;
+    basePicture_.reset();
+    dropBase();
+    ages_[0].clear();
+    ages_[1].clear();
     kept_ = false;
     pictureBehind_ = drewDirect_ = false;
     width_ = height_ = 0;
@@ -25,7 +154,7 @@ void KeptFrame::reset() {
 bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size design,
                        const std::function<void(RenderContext&)>& draw, SdlRenderContext& ctx,
                        bool onTarget, double directShare) {
-    drewDirect_ = false;
+    drewDirect_ = drewFromBase_ = false;
     const bool same = kept_ && width == width_ && height == height_ &&
                       generation_ == sdl::rendererGeneration() && onTarget == onTarget_;
     if (!same) reset();
@@ -51,8 +180,26 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
     const bool software = sdl::isSoftware(renderer);
     now.start(width, height, design, software);
     draw(now);
-    std::vector<PixelBox> changed = now.changesSince(frames_[last_]);
-    if (changed.empty()) return false;
+    std::vector<int> partners;
+    std::vector<PixelBox> changed = now.changesSince(frames_[last_], &partners);
+    if (changed.empty()) {
+        // Everything stayed the same one frame more.
+        for (int& age : ages_[last_])
+            if (age >= 0) ++age;
+        return false;
+    }
+    std::vector<int>& ages = ages_[1 - last_];
+    const std::vector<int>& before = ages_[last_];
+    ages.assign(now.operations(), -1);
+    for (size_t i = 0; i < ages.size(); ++i) {
+        if (!now.isDraw(i)) continue;
+        const int p = partners[i];
+        ages[i] = p >= 0 && size_t(p) < before.size() && before[size_t(p)] >= 0
+                      ? before[size_t(p)] + 1
+                      : 0;
+    }
+    const bool useBase = keepBase(renderer, now, ages, ctx);
+    drewFromBase_ = useBase;
     long area = 0;
     for (const PixelBox& box : changed) area += box.area();
     if (picture_ && directShare > 0 && double(area) >= directShare * double(width) * height) {
@@ -61,10 +208,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
         // changes less brings it up to date.
         ctx.begin(renderer, width, height, design);
         ctx.setSmallOffscreen(true);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        now.replay(ctx, PixelBox{0, 0, width, height});
+        drawBox(renderer, now, PixelBox{0, 0, width, height}, useBase, ctx);
         ctx.finish();
         drewDirect_ = true;
         pictureBehind_ = true;
@@ -77,17 +221,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
     if (picture_) SDL_SetRenderTarget(renderer, picture_);
     ctx.begin(renderer, width, height, design);
     ctx.setSmallOffscreen(true);
-    for (const PixelBox& box : changed) {
-        const SDL_Rect r = box.rect();
-        const bool all = box.x0 <= 0 && box.y0 <= 0 && box.x1 >= width && box.y1 >= height;
-        if (!all) ctx.pushPixelClip(r);
-        // The frame's background, as a whole frame is cleared.
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &r);
-        now.replay(ctx, box);
-        if (!all) ctx.popClip();
-    }
+    for (const PixelBox& box : changed) drawBox(renderer, now, box, useBase, ctx);
     ctx.finish();
     last_ = 1 - last_;
     return true;
