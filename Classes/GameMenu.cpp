@@ -15,6 +15,7 @@ stage::Scene* GameMenu::scene() {
     scene->setName(kSceneName);
 
     ZwoptexUtils::getInstance()->initZwoptxUtilsMenu();
+    ZwoptexUtils::getInstance()->decodeAhead(ZwoptexUtils::Screen::Menu, {"fm.jpg"});
     GameMenu* root = GameMenu::create();
     GameMenuLayer* menu = root ? GameMenuLayer::create() : nullptr;
     if (!root) return scene;

@@ -5,6 +5,7 @@
 
 #include "stage/message_box.h"
 #include "stage/sprite_frame.h"
+#include "stage/texture.h"
 
 namespace {
 
@@ -89,6 +90,20 @@ void ZwoptexUtils::initZwoptxUtilsGamePlay() {
     for (Sheet* sheet : {&m_pMenu, &m_pMenu1, &m_pMenu3}) sheet->release();
     initZwoptxUtils();
     name(m_pGamePlay, "gameplay.plist");
+}
+
+void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pictures) {
+    // The main menu shows its buttons and the HUD's pieces; a round also its items, its
+    // own pieces and the skills' icons. The menu names the item sheet without showing it.
+    std::vector<std::string> sheets;
+    const std::vector<const Sheet*> shown =
+        screen == Screen::Menu
+            ? std::vector<const Sheet*>{&m_pMenu1, &m_pAnNiu, &m_pUi}
+            : std::vector<const Sheet*>{&m_pWuPin, &m_pGamePlay, &m_pJiNeng, &m_pUi, &m_pAnNiu};
+    for (const Sheet* sheet : shown)
+        if (!sheet->plist.empty() && !sheet->holder) sheets.push_back(sheet->plist);
+    stage::TextureCache::instance().decodeAhead(pictures);
+    stage::SpriteFrameCache::instance().decodeAhead(sheets);
 }
 
 void ZwoptexUtils::removePlist() {

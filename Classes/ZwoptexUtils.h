@@ -6,6 +6,7 @@
 // getter whose sheet no screen named shows the "Assert error" message box.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZwoptexAnimation.h"
 
@@ -26,6 +27,10 @@ class ZwoptexUtils {
     virtual stage::Sprite* getGamePlayAniFrames(const char* name);
     virtual stage::Sprite* getJiNengAniFrames(const char* name);
     virtual stage::Sprite* getUiAniFrames(const char* name);
+    // The sheets a screen shows at once (of those its init named): their pictures, and
+    // `pictures` besides, are decoded side by side ahead of the getters.
+    enum class Screen { Menu, Round };
+    void decodeAhead(Screen screen, const std::vector<std::string>& pictures);
     virtual void GameDaTing();
     virtual void GameJiFen(int score);
 

@@ -109,10 +109,11 @@ std::map<std::string, ParsedSheet>& parsedSheets() {
     return byFile;
 }
 
-const ParsedSheet* parseSheet(const std::string& plist) {
+// `report`: whether a sheet that cannot be read is said (else it is left to the load).
+const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
     std::vector<uint8_t> bytes;
     if (!Files::instance().readWhole(plist, bytes)) {
-        reportAssetError(plist, "the sheet cannot be read");
+        if (report) reportAssetError(plist, "the sheet cannot be read");
         return nullptr;
     }
     auto known = parsedSheets().find(plist);
@@ -122,8 +123,9 @@ const ParsedSheet* parseSheet(const std::string& plist) {
     const PlistValue root = PlistValue::parse(bytes, &error);
     const PlistValue* frameDict = root.find("frames");
     if (!frameDict || !frameDict->isDict()) {
-        reportAssetError(plist, error.empty() ? "not a sheet (no frames in a property list)"
-                                              : "not a sheet (" + error + ")");
+        if (report)
+            reportAssetError(plist, error.empty() ? "not a sheet (no frames in a property list)"
+                                                  : "not a sheet (" + error + ")");
         return nullptr;
     }
     int format = 0;
@@ -135,7 +137,7 @@ const ParsedSheet* parseSheet(const std::string& plist) {
             meta->getString("realTextureFileName", meta->getString("textureFileName"));
     }
     if (format < 0 || format > 3) {
-        reportAssetError(plist, "a sheet of unknown format " + std::to_string(format));
+        if (report) reportAssetError(plist, "a sheet of unknown format " + std::to_string(format));
         return nullptr;
     }
     if (sheet.textureFile.empty()) {
@@ -171,6 +173,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         for (const std::string& name : names) frames()[name] = {RefPtr<SpriteFrame>(frame), plist};
     }
     return true;
+}
+
+void SpriteFrameCache::decodeAhead(const std::vector<std::string>& plists) {
+    std::vector<std::string> pictures;
+    for (const std::string& plist : plists)
+        if (const ParsedSheet* sheet = parseSheet(plist, false))
+            pictures.push_back(sheet->textureFile);
+    TextureCache::instance().decodeAhead(pictures);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -1,7 +1,9 @@
 #include <map>
+#include <memory>
 
 #include "stage/asset_error.h"
 #include "stage/files.h"
+#include "stage/platform.h"
 #include "stage/texture.h"
 
 namespace stage {
@@ -10,6 +12,21 @@ namespace {
 std::map<std::string, RefPtr<Texture>>& textures() {
     static std::map<std::string, RefPtr<Texture>> byName;
     return byName;
+}
+
+// The pictures being decoded ahead, each on its own thread.
+std::map<std::string, std::unique_ptr<Texture::Decoding>>& ahead() {
+    static std::map<std::string, std::unique_ptr<Texture::Decoding>> byName;
+    return byName;
+}
+
+Texture* keep(const std::string& file, Texture* t) {
+    if (!t) {
+        reportAssetError(file, "not a picture that can be decoded");
+        return nullptr;
+    }
+    textures()[file] = t;
+    return t;
 }
 }  // namespace
 
@@ -20,18 +37,28 @@ TextureCache& TextureCache::instance() {
 
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = find(file)) return t;
+    if (auto it = ahead().find(file); it != ahead().end()) {
+        const std::unique_ptr<Texture::Decoding> decoding = std::move(it->second);
+        ahead().erase(it);
+        return keep(file, Texture::createFromDecoded(decoding->take(), file));
+    }
     std::vector<uint8_t> bytes;
     if (!Files::instance().readWhole(file, bytes)) {
         reportAssetError(file, "the picture cannot be read");
         return nullptr;
     }
-    Texture* t = Texture::createFromFileBytes(bytes, file);
-    if (!t) {
-        reportAssetError(file, "not a picture that can be decoded");
-        return nullptr;
+    return keep(file, Texture::createFromFileBytes(bytes, file));
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& files) {
+    if (!platform::hasThreads()) return;
+    for (const std::string& file : files) {
+        if (find(file) || ahead().count(file)) continue;
+        std::vector<uint8_t> bytes;
+        // One that cannot be read is left to addImage, which says so.
+        if (!Files::instance().readWhole(file, bytes)) continue;
+        ahead()[file] = std::make_unique<Texture::Decoding>(std::move(bytes), file);
     }
-    textures()[file] = t;
-    return t;
 }
 
 Texture* TextureCache::find(const std::string& file) const {
@@ -50,6 +77,7 @@ void TextureCache::purgeUnused() {
 }
 
 void TextureCache::removeAll() {
+    ahead().clear();  // joins the decodes in hand and drops their pixels
     textures().clear();
 }
 

@@ -3,6 +3,7 @@
 // (the stage closed and opened again) still gets right.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "headless_stage.h"
 #include "sdl/sdl_display.h"
 #include "stage/alpha_mask.h"
+#include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
@@ -107,4 +109,57 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
         EXPECT_EQ(drawn(texture.get()), first);
         EXPECT_EQ(texture->native()->surface != nullptr, c.keepsPixels);
     }
+}
+
+// Pictures decoded ahead, side by side, come out as the textures decoded when asked for:
+// the same pixels drawn, the same shape for taps, the same reports for a file that cannot
+// be read or decoded; decodes still in hand go with the cache.
+TEST_F(TextureUploadTest, APictureDecodedAheadIsTheOneDecodedWhenAskedFor) {
+    const std::string broken = ::testing::TempDir() + "decoded_ahead_broken.png";
+    std::ofstream(broken, std::ios::binary) << "not a picture";
+    const std::vector<std::string> files{"gy.png", "fm.jpg", "ks.png", "no_such_picture.png",
+                                         broken};
+    struct Seen {
+        std::vector<uint8_t> frame;
+        std::vector<bool> solid;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<std::string> reports;
+    const auto look = [&](bool ahead) {
+        TextureCache::instance().removeAll();
+        reports.clear();
+        setAssetErrorHandler([&](const std::string& file, const std::string& reason) {
+            reports.push_back(file + ": " + reason);
+        });
+        if (ahead) TextureCache::instance().decodeAhead(files);
+        std::vector<Seen> seen;
+        for (const std::string& file : files) {
+            Texture* t = TextureCache::instance().addImage(file);
+            Seen s;
+            if (t) {
+                s.frame = drawn(t);
+                const AlphaMask& mask = t->alphaMask();
+                for (int y = 0; y < mask.height(); ++y)
+                    for (int x = 0; x < mask.width(); ++x) s.solid.push_back(mask.isOpaque(x, y));
+            }
+            seen.push_back(s);
+        }
+        return seen;
+    };
+    const std::vector<Seen> asked = look(false);
+    const std::vector<std::string> askedReports = reports;
+    ASSERT_EQ(askedReports.size(), 2u);  // the missing file, the broken one
+    EXPECT_FALSE(asked[0].solid.empty());
+    EXPECT_TRUE(asked[1].solid.empty());  // a JPEG is solid throughout
+    EXPECT_FALSE(asked[1].frame.empty());
+    EXPECT_EQ(look(true), asked);
+    EXPECT_EQ(reports, askedReports);
+
+    TextureCache::instance().decodeAhead(files);
+    TextureCache::instance().removeAll();
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+    Texture* again = TextureCache::instance().addImage("gy.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(drawn(again), asked[0].frame);
+    setAssetErrorHandler({});
 }

@@ -42,6 +42,10 @@ class SpriteFrameCache {
     // read or parsed. Loading the same sheet again replaces its frames (a file whose bytes
     // are unchanged is not parsed again).
     bool addSpriteFramesWithFile(const std::string& plist);
+    // The pictures of these sheets, for a screen about to load them all: decoded side by
+    // side ahead of their loads (see TextureCache::decodeAhead). A sheet that cannot be
+    // read is left for its load to say so.
+    void decodeAhead(const std::vector<std::string>& plists);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFramesFromFile(const std::string& plist);

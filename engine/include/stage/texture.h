@@ -21,6 +21,36 @@ class Texture : public Ref {
     // when they cannot be decoded. Once the picture is on the GPU only the file's name is
     // kept: a later renderer has the file read again.
     static Texture* createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file);
+    // A picture file's bytes decoded, on any thread (nothing here touches the renderer):
+    // what createFromFileBytes makes its texture of. Frees its pixels unless taken.
+    struct Decoded {
+        Decoded() = default;
+        Decoded(Decoded&& other) noexcept;
+        Decoded& operator=(Decoded&&) = delete;
+        ~Decoded();
+        NativeTexture* native = nullptr;  // null when the bytes could not be decoded
+        bool seeThrough = false;
+        AlphaMask mask;       // when seeThrough
+        std::string failure;  // why it could not be decoded, said when the texture is made
+    };
+    static Decoded decodeFile(const std::vector<uint8_t>& bytes, const std::string& file);
+    // decodeFile on a thread of its own (only where the platform has threads); `take`
+    // waits for it. The thread is the platform layer's, which frees what the decoder
+    // kept per thread (its error text) when it ends.
+    class Decoding {
+      public:
+        Decoding(std::vector<uint8_t> bytes, std::string file);
+        ~Decoding();  // waits for the thread; what it decoded goes unless taken
+        Decoding(const Decoding&) = delete;
+        Decoding& operator=(const Decoding&) = delete;
+        Decoded take();
+
+      private:
+        struct Job;
+        Job* job_;
+    };
+    // On the game's thread: the texture of a decoded file, as createFromFileBytes makes it.
+    static Texture* createFromDecoded(Decoded decoded, const std::string& file);
     // 32-bit RGBA, row by row from the top, non-premultiplied alpha.
     static Texture* createFromRGBA(const uint8_t* pixels, int width, int height,
                                    const std::string& name = "");
@@ -61,6 +91,12 @@ class TextureCache {
     static TextureCache& instance();
     // Loads through Files (asset search path); null (and a line on stderr) on failure.
     Texture* addImage(const std::string& file);
+    // For a screen about to load several pictures: where the platform has threads, each
+    // of these files not loaded yet is read now and decoded on a thread of its own, and
+    // addImage of it then takes the decoded pixels (waiting for them if need be). The
+    // textures come out the same; only the decoding runs side by side. Nothing happens
+    // where there are no threads. Name only files the screen surely loads.
+    void decodeAhead(const std::vector<std::string>& files);
     Texture* find(const std::string& file) const;
     void purgeUnused();
     void removeAll();

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "sdl/sdl_display.h"
 #include "stage/asset_error.h"
@@ -116,11 +118,77 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
 }
 
 Texture* Texture::createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file) {
-    bool seeThrough = false;
-    NativeTexture* native = decodeNew(bytes, file, seeThrough);
-    if (native) native->file = file;
-    Texture* t = adoptNative(native, file);
-    if (t && seeThrough) t->keepAlphaMask();
+    return createFromDecoded(decodeFile(bytes, file), file);
+}
+
+Texture::Decoded::~Decoded() {
+    if (!native) return;
+    if (native->surface) SDL_FreeSurface(native->surface);
+    delete native;
+}
+
+Texture::Decoded::Decoded(Decoded&& other) noexcept
+    : native(std::exchange(other.native, nullptr)),
+      seeThrough(other.seeThrough),
+      mask(std::move(other.mask)),
+      failure(std::move(other.failure)) {}
+
+Texture::Decoded Texture::decodeFile(const std::vector<uint8_t>& bytes, const std::string& file) {
+    Decoded decoded;
+    if (bytes.empty()) return decoded;
+    SDL_Surface* loaded = decode(bytes);
+    if (!loaded) {
+        decoded.failure = "stage: cannot decode image " + file + ": " + IMG_GetError();
+        return decoded;
+    }
+    decoded.seeThrough = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
+    decoded.native = fromSurface(loaded);
+    if (!decoded.native) return decoded;
+    decoded.native->file = file;
+    // Our RGBA32 surfaces are never RLE-encoded, so their pixels can be read directly.
+    const SDL_Surface* rgba = decoded.native->surface;
+    if (decoded.seeThrough)
+        decoded.mask = AlphaMask::fromRGBA(static_cast<const uint8_t*>(rgba->pixels), rgba->w,
+                                           rgba->h, rgba->pitch);
+    return decoded;
+}
+
+struct Texture::Decoding::Job {
+    std::vector<uint8_t> bytes;
+    std::string file;
+    std::optional<Decoded> decoded;  // made on the thread, read once it is waited for
+    SDL_Thread* thread = nullptr;
+    static int run(void* self) {
+        auto* job = static_cast<Job*>(self);
+        job->decoded.emplace(decodeFile(job->bytes, job->file));
+        return 0;
+    }
+    void wait() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+        if (!decoded) decoded.emplace(decodeFile(bytes, file));  // no thread could be had
+    }
+};
+
+Texture::Decoding::Decoding(std::vector<uint8_t> bytes, std::string file)
+    : job_(new Job{std::move(bytes), std::move(file), std::nullopt, nullptr}) {
+    job_->thread = SDL_CreateThread(&Job::run, "decode", job_);
+}
+
+Texture::Decoding::~Decoding() {
+    job_->wait();
+    delete job_;
+}
+
+Texture::Decoded Texture::Decoding::take() {
+    job_->wait();
+    return std::move(*job_->decoded);
+}
+
+Texture* Texture::createFromDecoded(Decoded decoded, const std::string& file) {
+    if (!decoded.failure.empty()) std::fprintf(stderr, "%s\n", decoded.failure.c_str());
+    Texture* t = adoptNative(std::exchange(decoded.native, nullptr), file);
+    if (t && decoded.seeThrough) t->alphaMask_ = std::move(decoded.mask);
     uploadNow(t);
     return t;
 }
