@@ -165,6 +165,39 @@ TEST_F(KeptFrameTest, ClipsParticlesAndRipplesShowThePixelsOfAWholeFrame) {
     }
 }
 
+TEST_F(KeptFrameTest, ARipplingPictureIsMadeAgainOnlyWhenWhatItShowsChanges) {
+    // The ripple draws its node into a picture every frame, then that picture on a moving
+    // grid. While the node stays the same the picture of the frame before is taken over:
+    // a frame then draws the background and the grid, not the node again.
+    Sprite* button = rampSprite({450, 330}, 0);
+    layer->addChild(button);
+    button->runAction(RepeatForever::create(Ripple::create(1.0f, 10, 8, 1, 3)));
+    step(3);
+    const int still = Stage::instance().getLastDrawCalls();
+    ASSERT_GT(still, 0);
+    struct Change {
+        std::string what;
+        std::function<void()> change;
+    };
+    const std::vector<Change> changes = {
+        {"recoloured",
+         [&] {
+             button->setColor(Color3{255, 90, 90});
+         }},
+        {"turned", [&] { button->setRotation(8); }},
+        {"faded", [&] { button->setOpacity(120); }},
+    };
+    for (const Change& c : changes) {
+        c.change();
+        step();
+        EXPECT_EQ(Stage::instance().getLastDrawCalls(), still + 1) << c.what << ": made again";
+        expectSameAsDrawnWhole(c.what);
+        step();
+        EXPECT_EQ(Stage::instance().getLastDrawCalls(), still) << c.what << ", then still";
+        expectSameAsDrawnWhole(c.what + ", then still");
+    }
+}
+
 TEST_F(KeptFrameTest, StillTextAndPicturesThatAChangeCutThroughShowThePixelsOfAWholeFrame) {
     // Digits drawn larger than their glyphs and a picture at half a point: the software
     // renderer copies them as rounded rectangles, which a changed area must not cut.

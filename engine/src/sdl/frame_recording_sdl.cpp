@@ -180,6 +180,7 @@ void FrameRecording::clear() {
     depth_ = 0;
     openPictures_.clear();
     pictures_.clear();
+    pictureBegins_.clear();
     opacity = 1.0f;
     color = Color3{};
 }
@@ -240,6 +241,8 @@ void FrameRecording::drawTriangles(Texture* texture, const Vertex* vertices, int
                 rounded_.push_back(op.box);
             op.roundedCount = rounded_.size() - op.firstRounded;
         }
+    }
+    {
         Hasher h;
         h.value(op.textureId);
         h.value(op.textureReady);
@@ -319,12 +322,47 @@ Texture* FrameRecording::endOffscreen() {
     op.depth = depth_;
     op.picture = int(pictures_.size());
     ops_.push_back(op);
+    // What the picture shows, in one number: its operations' kinds, draws and clips.
+    Hasher h;
+    h.value(begin.wholeArea);
+    h.value(begin.area);
+    for (size_t i = beginAt + 1; i + 1 < ops_.size(); ++i) {
+        const Op& inner = ops_[i];
+        h.value(inner.kind);
+        h.value(inner.hash);
+        h.value(inner.area);
+    }
+    ops_[beginAt].hash = h.h;
+    pictureBegins_.push_back(beginAt);
     const OffscreenArea a = pictureArea(begin.wholeArea, begin.area);
     // A stand-in that the later draw of the picture names; the real picture is made
     // when the list is drawn.
     Texture* standIn = Texture::adopt(nullptr, a.width, a.height, "offscreen");
     pictures_.emplace_back(standIn, op.picture);
     return standIn;
+}
+
+bool FrameRecording::samePicture(int picture, const FrameRecording& other, int otherPicture) const {
+    if (picture < 0 || otherPicture < 0 || size_t(picture) >= pictureBegins_.size() ||
+        size_t(otherPicture) >= other.pictureBegins_.size())
+        return false;
+    size_t i = pictureBegins_[size_t(picture)], j = other.pictureBegins_[size_t(otherPicture)];
+    const Op& begin = ops_[i];
+    const Op& otherBegin = other.ops_[j];
+    if (begin.hash != otherBegin.hash || begin.wholeArea != otherBegin.wholeArea ||
+        !(begin.area == otherBegin.area))
+        return false;
+    for (++i, ++j; i < ops_.size() && j < other.ops_.size(); ++i, ++j) {
+        const Op& a = ops_[i];
+        const Op& b = other.ops_[j];
+        if (a.kind != b.kind) return false;
+        if (a.kind == Kind::EndOffscreen && a.depth == begin.depth) return true;
+        // A picture within the picture is made anew each time: not the same.
+        if (a.kind == Kind::BeginOffscreen || a.picture >= 0 || b.picture >= 0) return false;
+        if (a.kind == Kind::Draw && !sameDraw(a, other, b)) return false;
+        if (a.kind == Kind::PushClip && !(a.area == b.area)) return false;
+    }
+    return false;
 }
 
 bool FrameRecording::sameDraw(const Op& a, const FrameRecording& other, const Op& b) const {
@@ -512,8 +550,8 @@ long FrameRecording::markedArea(const std::vector<char>& marked) const {
     return area;
 }
 
-void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box,
-                            const KeptBase* base) const {
+void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box, const KeptBase* base,
+                            const KeptPictures* pictures) const {
     auto inBase = [&](size_t i) {
         return base && base->drawn && i < base->drawn->size() && (*base->drawn)[i];
     };
@@ -523,12 +561,31 @@ void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box,
         if (op.kind == Kind::Draw && op.depth == 0 && op.picture >= 0 && op.box.overlaps(box))
             shown[size_t(op.picture)] = true;
     std::vector<Texture*> made(pictures_.size(), nullptr);
-    bool skipping = false;  // inside a picture at depth 0 that the box does not show
+    std::vector<RefPtr<Texture>>* kept = pictures ? pictures->nowMade : nullptr;
+    if (kept) kept->resize(pictures_.size());
+    // A picture made already for this frame (in another box), or one the frame before
+    // made of the same operations.
+    auto madeBefore = [&](int p) -> Texture* {
+        if (!kept) return nullptr;
+        RefPtr<Texture>& mine = (*kept)[size_t(p)];
+        if (!mine && pictures->before && pictures->beforeMade) {
+            const std::vector<RefPtr<Texture>>& old = *pictures->beforeMade;
+            for (size_t q = 0; q < old.size() && !mine; ++q)
+                if (old[q] && samePicture(p, *pictures->before, int(q))) mine = old[q];
+        }
+        return mine.get();
+    };
+    bool skipping = false;  // inside a picture at depth 0 that is not drawn again
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
-        if (op.depth == 0 && op.kind == Kind::BeginOffscreen && op.picture >= 0 &&
-            !shown[size_t(op.picture)])
-            skipping = true;
+        if (op.depth == 0 && op.kind == Kind::BeginOffscreen && op.picture >= 0) {
+            if (!shown[size_t(op.picture)]) {
+                skipping = true;
+            } else if (Texture* t = madeBefore(op.picture)) {
+                made[size_t(op.picture)] = t;
+                skipping = true;
+            }
+        }
         if (skipping) {
             if (op.depth == 0 && op.kind == Kind::EndOffscreen) skipping = false;
             continue;
@@ -560,6 +617,7 @@ void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box,
                 break;
             case Kind::EndOffscreen:
                 made[size_t(op.picture)] = ctx.endOffscreen();
+                if (kept && op.depth == 0) (*kept)[size_t(op.picture)] = made[size_t(op.picture)];
                 break;
         }
     }

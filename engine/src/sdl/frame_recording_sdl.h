@@ -33,6 +33,15 @@ struct KeptBase {
     const std::vector<char>* drawn = nullptr;
 };
 
+// Off-screen pictures made for a frame, kept for the next: `before` is the frame they were
+// made for and `beforeMade` holds them by picture number; `nowMade` gets those of the frame
+// being drawn, made or taken over from before where they show the same.
+struct KeptPictures {
+    const class FrameRecording* before = nullptr;
+    const std::vector<RefPtr<Texture>>* beforeMade = nullptr;
+    std::vector<RefPtr<Texture>>* nowMade = nullptr;
+};
+
 class FrameRecording : public RenderContext {
   public:
     // Starts an empty list for a target of width × height pixels showing `design`.
@@ -70,7 +79,8 @@ class FrameRecording : public RenderContext {
     // pictures are drawn whole. With `base`, the draws it marks are left out: over a copy
     // of the picture of them, that is right wherever no draw left in lies under one left
     // out (see underBase).
-    void replay(SdlRenderContext& ctx, const PixelBox& box, const KeptBase* base = nullptr) const;
+    void replay(SdlRenderContext& ctx, const PixelBox& box, const KeptBase* base = nullptr,
+                const KeptPictures* pictures = nullptr) const;
     // Draws only the marked draws on the target, each under its own clip.
     void drawMarked(SdlRenderContext& ctx, const std::vector<char>& marked) const;
     // A list of only the marked draws on the target.
@@ -108,6 +118,9 @@ class FrameRecording : public RenderContext {
         uint64_t hash = 0;
     };
     bool sameDraw(const Op& a, const FrameRecording& other, const Op& b) const;
+    // Whether off-screen picture `picture` is drawn by the same operations as `other`'s
+    // `otherPicture` (one with a picture of its own inside never is).
+    bool samePicture(int picture, const FrameRecording& other, int otherPicture) const;
     // Boxes to draw again: `changed` joined into a few, each grown past the copies it
     // would cut that a clip draws differently.
     std::vector<PixelBox> settle(std::vector<PixelBox> changed) const;
@@ -129,6 +142,7 @@ class FrameRecording : public RenderContext {
     int depth_ = 0;
     std::vector<int> openPictures_;                   // ops_ index of each open BeginOffscreen
     std::vector<std::pair<Texture*, int>> pictures_;  // stand-in texture → picture number
+    std::vector<size_t> pictureBegins_;               // picture number → its BeginOffscreen
 };
 
 }  // namespace stage

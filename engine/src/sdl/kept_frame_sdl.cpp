@@ -109,7 +109,7 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
 }
 
 void KeptFrame::drawBox(SDL_Renderer* renderer, const FrameRecording& now, const PixelBox& box,
-                        bool useBase, SdlRenderContext& ctx) {
+                        bool useBase, const KeptPictures& pictures, SdlRenderContext& ctx) {
     const KeptBase base{&inBase_};
     auto draw = [&](const PixelBox& b, const KeptBase* from) {
         const SDL_Rect r = b.rect();
@@ -124,7 +124,7 @@ void KeptFrame::drawBox(SDL_Renderer* renderer, const FrameRecording& now, const
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer, &r);
         }
-        now.replay(ctx, b, from);
+        now.replay(ctx, b, from, &pictures);
         if (!all) ctx.popClip();
     };
     draw(box, useBase ? &base : nullptr);
@@ -144,6 +144,8 @@ void KeptFrame::reset() {
     dropBase();
     ages_[0].clear();
     ages_[1].clear();
+    made_[0].clear();
+    made_[1].clear();
     kept_ = false;
     pictureBehind_ = drewDirect_ = false;
     width_ = height_ = 0;
@@ -199,6 +201,8 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
                       : 0;
     }
     const bool useBase = keepBase(renderer, now, ages, ctx);
+    made_[1 - last_].clear();
+    const KeptPictures pictures{&frames_[last_], &made_[last_], &made_[1 - last_]};
     drewFromBase_ = useBase;
     long area = 0;
     for (const PixelBox& box : changed) area += box.area();
@@ -208,7 +212,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
         // changes less brings it up to date.
         ctx.begin(renderer, width, height, design);
         ctx.setSmallOffscreen(true);
-        drawBox(renderer, now, PixelBox{0, 0, width, height}, useBase, ctx);
+        drawBox(renderer, now, PixelBox{0, 0, width, height}, useBase, pictures, ctx);
         ctx.finish();
         drewDirect_ = true;
         pictureBehind_ = true;
@@ -221,7 +225,7 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
     if (picture_) SDL_SetRenderTarget(renderer, picture_);
     ctx.begin(renderer, width, height, design);
     ctx.setSmallOffscreen(true);
-    for (const PixelBox& box : changed) drawBox(renderer, now, box, useBase, ctx);
+    for (const PixelBox& box : changed) drawBox(renderer, now, box, useBase, pictures, ctx);
     ctx.finish();
     last_ = 1 - last_;
     return true;

@@ -43,7 +43,7 @@ class KeptFrame {
     void dropBase();
     // Brings `box` of the current target up to the frame `now`.
     void drawBox(SDL_Renderer* renderer, const FrameRecording& now, const PixelBox& box,
-                 bool useBase, SdlRenderContext& ctx);
+                 bool useBase, const KeptPictures& pictures, SdlRenderContext& ctx);
 
     SDL_Texture* picture_ = nullptr;
     bool kept_ = false, onTarget_ = false;
@@ -55,6 +55,9 @@ class KeptFrame {
     // For each operation of frames_[k], how many frames its draw has stayed the same
     // (-1: not a draw on the target).
     std::vector<int> ages_[2];
+    // The off-screen pictures frames_[k] was drawn with, kept so that the next frame can
+    // take over those it draws the same (a rippling button's picture of itself).
+    std::vector<RefPtr<Texture>> made_[2];
     RefPtr<Texture> basePicture_;
     bool baseKept_ = false;
     FrameRecording baseFrame_;         // the draws the base shows
