@@ -1,5 +1,6 @@
 // What a touch that ends on the picture does: a drag ends, a tap finds, punishes or
 // collects the items under it.
+#include <unordered_map>
 #include <vector>
 
 #include "GalleryLayer.h"
@@ -112,16 +113,18 @@ struct Reachable {
 };
 
 std::vector<Reachable> reachableItems(const std::vector<stage::Node*>& children) {
+    // Each item's index by its picture (the first item showing it).
+    std::unordered_map<const stage::Sprite*, int> indexOf;
+    for (size_t i = common::m_vWuPin.size(); i-- > 0;)
+        indexOf[common::m_vWuPin[i]->m_pSprite] = int(i);
     std::vector<Reachable> items;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* sprite = dynamic_cast<const stage::Sprite*>(*it);
         if (!sprite || !sprite->isVisible() || sprite->getScaleX() == 0 || sprite->getScaleY() == 0)
             continue;
-        for (size_t i = 0; i < common::m_vWuPin.size(); ++i) {
-            if (common::m_vWuPin[i]->m_pSprite != sprite) continue;
-            items.push_back({sprite, sprite->nodeToParentTransform().inverse(), int(i)});
-            break;
-        }
+        const auto found = indexOf.find(sprite);
+        if (found != indexOf.end())
+            items.push_back({sprite, sprite->nodeToParentTransform().inverse(), found->second});
     }
     return items;
 }
