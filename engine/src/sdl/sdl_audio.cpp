@@ -26,7 +26,7 @@ bool deviceOpen = false;
 // run's end spent waiting on silence.
 int bufferSamples() {
     const char* driver = SDL_GetCurrentAudioDriver();
-    return driver && SDL_strcmp(driver, "dummy") == 0 ? 256 : 1024;
+    return driver && SDL_strcmp(driver, "dummy") == 0 ? 64 : 1024;
 }
 }  // namespace
 
