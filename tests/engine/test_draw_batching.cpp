@@ -291,6 +291,14 @@ TEST_F(DrawBatchingTest, AFrameOfSheetsClipsPicturesAndParticlesKeepsItsPixels) 
         layer->addChild(tint);
         sprite(layer, i, Vec2(80.0f + 150 * i, 100), 3, 0);
     }
+    // A clipped view of both sheets, partly scrolled away.
+    Node* content = Node::create();
+    content->setContentSize(Size(300, 90));
+    for (int i = 0; i < 10; ++i) sprite(content, i, Vec2(20.0f + 26 * i, 40), 2, 7.0f * i);
+    ScrollView* view = ScrollView::create(Size(200, 90), content);
+    view->setPosition(480, 200);
+    view->setContentOffset(Vec2(-17.5f, 0));
+    layer->addChild(view);
     // Digits drawn larger than their glyphs: the software renderer copies them rounded.
     AtlasLabel* digits =
         AtlasLabel::create("0123456789", widget_test::fixture("digits.png"), 12, 16, '0');
@@ -299,16 +307,12 @@ TEST_F(DrawBatchingTest, AFrameOfSheetsClipsPicturesAndParticlesKeepsItsPixels) 
     digits->setPosition(150.5f, 200.25f);
     layer->addChild(digits);
     sprite(layer, 1, Vec2(170, 210), 3, 0);
-    // A clipped view of both sheets, partly scrolled away.
-    Node* content = Node::create();
-    for (int i = 0; i < 10; ++i) sprite(content, i, Vec2(20.0f + 26 * i, 40), 2, 7.0f * i);
-    ScrollView* view = ScrollView::create(Size(200, 90), content);
-    view->setPosition(480, 200);
-    view->setContentOffset(Vec2(-17.5f, 0));
-    layer->addChild(view);
-    // A rippling group drawn off-screen, then particles over everything.
+    // A rippling group drawn off-screen while the draws before it wait, then particles
+    // over everything.
     Node* group = Node::create();
-    for (int i = 0; i < 6; ++i) sprite(group, i, Vec2(80.0f + 22 * i, 330), 2.5f, 0);
+    group->setContentSize(Size(140, 40));
+    group->setPosition(80, 310);
+    for (int i = 0; i < 6; ++i) sprite(group, i, Vec2(10.0f + 22 * i, 20), 2.5f, 0);
     layer->addChild(group);
     group->runAction(RepeatForever::create(Ripple::create(1.0f, 10, 8, 1, 3)));
     for (Vec2 at : {Vec2(600, 120), Vec2(300, 300)}) {

@@ -121,6 +121,7 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
     }
     batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount,
                  drawsAlone(texture, blend, scratch_.data(), vertexCount, indexCount));
+    if (batches_.mode() == DrawBatcher::Mode::OneByOne) flush();  // sent as it comes
 }
 
 void SdlRenderContext::flush() {
