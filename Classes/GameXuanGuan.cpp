@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "GameEvents.h"
 #include "GameMenuLayer.h"
@@ -14,6 +16,7 @@
 #include "ZwoptexUtils.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "stage/texture.h"
 #include "stage/touch.h"
 
 namespace {
@@ -37,6 +40,12 @@ bool GameXuanGuan::init() {
     m_bTouching = m_bSliding = false;
     m_bTowardNext = true;
     RoundId = 1;
+
+    // The background and the chapters' pictures, decoded side by side.
+    std::vector<std::string> pictures{"background.jpg"};
+    for (int i = 0; i < kCardCount; ++i) pictures.push_back("roundtu" + std::to_string(i) + ".png");
+    if (RoundIDMax < kCardCount - 1) pictures.emplace_back("suo.png");
+    stage::TextureCache::instance().decodeAhead(pictures);
 
     addScreenBackground(this, "background.jpg");
     if (!addBackButton(this, kScreenH - 5, &GameXuanGuan::CloseCallback)) return false;
