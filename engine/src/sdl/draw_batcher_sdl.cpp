@@ -105,7 +105,7 @@ DrawBatcher::Pending* DrawBatcher::joinable(Texture* texture, BlendFunc blend, c
     for (size_t i = used_; i-- > 0;) {
         Pending& p = pending_[i];
         if (!p.alone && p.batch.texture.get() == texture && p.batch.blend == blend) return &p;
-        if (mode_ == Mode::InOrder || p.touches(box)) return nullptr;
+        if (p.touches(box)) return nullptr;
     }
     return nullptr;
 }

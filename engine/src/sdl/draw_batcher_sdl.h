@@ -32,7 +32,6 @@ class DrawBatcher {
   public:
     enum class Mode {
         Reordered,  // a draw may join an earlier batch that nothing in between overlaps
-        InOrder,    // a draw joins only the batch right before it
         OneByOne,   // every draw is a batch (and a draw call) of its own
     };
     void setMode(Mode mode) { mode_ = mode; }
