@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 
+#include "display.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/platform.h"
@@ -74,6 +75,7 @@ void TextureCache::purgeUnused() {
         else
             ++it;
     }
+    display::releaseSpareTargets();
 }
 
 void TextureCache::removeAll() {

@@ -255,6 +255,33 @@ TEST_F(RenderTest, ClipsNestAndOffscreenPicturesComeBackUpright) {
     EXPECT_EQ(rgbAt(later, 760, 320), kRed);
 }
 
+// An off-screen picture goes back to a pool for the next frame; a purge of unused textures
+// (a new scene) frees the pool, and the next off-screen drawing makes its picture again.
+TEST_F(RenderTest, SpareOffscreenPicturesGoWithAPurgeAndComeBackWhenDrawnAgain) {
+    auto addShifted = [this] {
+        Shifter* shifter = Shifter::create();
+        Sprite* moved = Sprite::createWithSpriteFrameName("f2_plain.png");
+        moved->setPosition(200, 360);
+        moved->setScale(10);
+        shifter->addChild(moved);
+        scene->addChild(shifter);
+        return shifter;
+    };
+    Shifter* shifter = addShifted();
+    EXPECT_EQ(quadrants(test_support::readFrame(), 400, 360), kUpright);
+    shifter->removeFromParent();
+    runSteps(1);
+    ASSERT_GE(sdl::spareTargets(), 1u);
+
+    TextureCache::instance().purgeUnused();
+    EXPECT_EQ(sdl::spareTargets(), 0u);
+
+    addShifted();
+    const Frame again = test_support::readFrame();
+    EXPECT_EQ(quadrants(again, 400, 360), kUpright);
+    EXPECT_EQ(rgbAt(again, 200, 360), kGrey);
+}
+
 TEST_F(RenderTest, SavedFrameIsAnImageOfTheScene) {
     show("f2_plain.png", 400, 240);
     runSteps(1);

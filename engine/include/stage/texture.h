@@ -85,7 +85,7 @@ class Texture : public Ref {
 };
 
 // Textures by file name, shared. `purgeUnused` drops the textures nobody else retains
-// (sprite frames and sprites keep theirs alive).
+// (sprite frames and sprites keep theirs alive) and the spare off-screen pictures.
 class TextureCache {
   public:
     static TextureCache& instance();

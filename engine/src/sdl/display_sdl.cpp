@@ -78,6 +78,10 @@ void returnTarget(SDL_Texture* target) {
     else
         SDL_DestroyTexture(target);
 }
+
+size_t spareTargets() {
+    return state().targetPool.size();
+}
 }  // namespace sdl
 
 namespace display {
@@ -160,6 +164,12 @@ void close() {
     if (s.window) SDL_DestroyWindow(s.window);
     if (s.window) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     s.window = nullptr;
+}
+
+// A window-sized target of the main menu's ripple would otherwise stay through every round.
+void releaseSpareTargets() {
+    for (SDL_Texture* t : state().targetPool) SDL_DestroyTexture(t);
+    state().targetPool.clear();
 }
 
 bool isOpen() {

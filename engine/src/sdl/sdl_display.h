@@ -34,6 +34,8 @@ SDL_Texture* textureFor(NativeTexture* native);
 // that draws off-screen every frame would otherwise make a new one each time).
 SDL_Texture* takeTarget(int width, int height);
 void returnTarget(SDL_Texture* target);
+// Targets returned and waiting to be taken again.
+size_t spareTargets();
 }  // namespace sdl
 
 }  // namespace stage
