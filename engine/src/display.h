@@ -29,8 +29,9 @@ bool keepsFrames();
 void frameLost();
 // Frames shown on the window since it opened.
 uint64_t presentedFrames();
-// Frees the off-screen pictures kept for reuse that nothing draws into now; the next
-// off-screen drawing makes its picture again.
+// Frees the off-screen pictures kept for reuse that nothing draws into now, and those in
+// use now once they come back, until off-screen drawing starts again (which makes its
+// pictures anew).
 void releaseSpareTargets();
 
 // Draws into an off-screen picture of design size and reads it back, RGBA rows from

@@ -256,7 +256,8 @@ TEST_F(RenderTest, ClipsNestAndOffscreenPicturesComeBackUpright) {
 }
 
 // An off-screen picture goes back to a pool for the next frame; a purge of unused textures
-// (a new scene) frees the pool, and the next off-screen drawing makes its picture again.
+// (a new scene) frees the pool, and a picture that comes back after it (a kept frame held
+// it) is freed too, until off-screen drawing starts again and its pictures are pooled.
 TEST_F(RenderTest, SpareOffscreenPicturesGoWithAPurgeAndComeBackWhenDrawnAgain) {
     auto addShifted = [this] {
         Shifter* shifter = Shifter::create();
@@ -267,19 +268,33 @@ TEST_F(RenderTest, SpareOffscreenPicturesGoWithAPurgeAndComeBackWhenDrawnAgain) 
         scene->addChild(shifter);
         return shifter;
     };
+    // A kept frame lets go of the pictures it was drawn with over the next frames that
+    // change: a marker moves in each.
+    Sprite* marker = Sprite::createWithSpriteFrameName("f2_plain.png");
+    scene->addChild(marker);
+    auto dropAndDraw = [&](Shifter* shifter) {
+        shifter->removeFromParent();
+        for (int i = 0; i < 3; ++i) {
+            marker->setPosition(700, 40 + 20 * float(i));
+            test_support::readFrame();
+            runSteps(1);
+        }
+    };
     Shifter* shifter = addShifted();
     EXPECT_EQ(quadrants(test_support::readFrame(), 400, 360), kUpright);
-    shifter->removeFromParent();
-    runSteps(1);
-    ASSERT_GE(sdl::spareTargets(), 1u);
-
     TextureCache::instance().purgeUnused();
     EXPECT_EQ(sdl::spareTargets(), 0u);
+    dropAndDraw(shifter);
+    EXPECT_EQ(sdl::spareTargets(), 0u);
 
-    addShifted();
+    shifter = addShifted();
     const Frame again = test_support::readFrame();
     EXPECT_EQ(quadrants(again, 400, 360), kUpright);
     EXPECT_EQ(rgbAt(again, 200, 360), kGrey);
+    dropAndDraw(shifter);
+    EXPECT_GE(sdl::spareTargets(), 1u);
+    TextureCache::instance().purgeUnused();
+    EXPECT_EQ(sdl::spareTargets(), 0u);
 }
 
 TEST_F(RenderTest, SavedFrameIsAnImageOfTheScene) {

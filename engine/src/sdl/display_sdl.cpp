@@ -22,6 +22,7 @@ struct DisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* readTarget = nullptr;  // design-size picture for read-back
     std::vector<SDL_Texture*> targetPool;
+    bool poolTargets = true;  // false from a release of the spare ones to the next take
     uint64_t generation = 0;
     bool headless = false;
     Size design{800, 480};
@@ -54,6 +55,7 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 SDL_Texture* takeTarget(int width, int height) {
     auto& pool = state().targetPool;
+    state().poolTargets = true;
     for (size_t i = 0; i < pool.size(); ++i) {
         int w = 0, h = 0;
         SDL_QueryTexture(pool[i], nullptr, nullptr, &w, &h);
@@ -73,7 +75,7 @@ SDL_Texture* takeTarget(int width, int height) {
 void returnTarget(SDL_Texture* target) {
     constexpr size_t kKept = 4;
     auto& pool = state().targetPool;
-    if (pool.size() < kKept)
+    if (state().poolTargets && pool.size() < kKept)
         pool.push_back(target);
     else
         SDL_DestroyTexture(target);
@@ -166,10 +168,14 @@ void close() {
     s.window = nullptr;
 }
 
-// A window-sized target of the main menu's ripple would otherwise stay through every round.
+// A window-sized target of the main menu's ripple would otherwise stay through every
+// round. One still in use now (a kept frame holds the pictures it was drawn with over the
+// next frames that change) is freed when it comes back, unless off-screen drawing took a
+// target again meanwhile.
 void releaseSpareTargets() {
     for (SDL_Texture* t : state().targetPool) SDL_DestroyTexture(t);
     state().targetPool.clear();
+    state().poolTargets = false;
 }
 
 bool isOpen() {
