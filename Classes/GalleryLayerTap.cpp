@@ -1,6 +1,8 @@
 // What a touch that ends on the picture does: a drag ends, a tap finds, punishes or
 // collects the items under it.
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "GalleryLayer.h"
@@ -113,17 +115,26 @@ struct Reachable {
 };
 
 std::vector<Reachable> reachableItems(const std::vector<stage::Node*>& children) {
-    // Each item's index by its picture (the first item showing it).
-    std::unordered_map<const stage::Sprite*, int> indexOf;
-    for (size_t i = common::m_vWuPin.size(); i-- > 0;)
-        indexOf[common::m_vWuPin[i]->m_pSprite] = int(i);
+    // Each item's index by its picture, sorted by picture (the first item showing it
+    // first), so that a picture's item is found without a scan of every item.
+    std::vector<std::pair<const stage::Sprite*, int>> indexOf;
+    indexOf.reserve(common::m_vWuPin.size());
+    for (size_t i = 0; i < common::m_vWuPin.size(); ++i)
+        indexOf.emplace_back(common::m_vWuPin[i]->m_pSprite, int(i));
+    const auto before = [](const std::pair<const stage::Sprite*, int>& a,
+                           const std::pair<const stage::Sprite*, int>& b) {
+        if (a.first != b.first) return std::less<const stage::Sprite*>()(a.first, b.first);
+        return a.second < b.second;
+    };
+    std::sort(indexOf.begin(), indexOf.end(), before);
     std::vector<Reachable> items;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* sprite = dynamic_cast<const stage::Sprite*>(*it);
         if (!sprite || !sprite->isVisible() || sprite->getScaleX() == 0 || sprite->getScaleY() == 0)
             continue;
-        const auto found = indexOf.find(sprite);
-        if (found != indexOf.end())
+        const auto found =
+            std::lower_bound(indexOf.begin(), indexOf.end(), std::pair(sprite, -1), before);
+        if (found != indexOf.end() && found->first == sprite)
             items.push_back({sprite, sprite->nodeToParentTransform().inverse(), found->second});
     }
     return items;
