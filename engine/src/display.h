@@ -33,6 +33,9 @@ uint64_t presentedFrames();
 // use now once they come back, until off-screen drawing starts again (which makes its
 // pictures anew).
 void releaseSpareTargets();
+// Whether the window was found to keep its pixels between frames, and is then drawn
+// into only where a frame changed (the software renderer's always is).
+bool windowKeepsFrames();
 
 // Draws into an off-screen picture of design size and reads it back, RGBA rows from
 // the top.

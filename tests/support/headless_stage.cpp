@@ -1,5 +1,6 @@
 #include "headless_stage.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "display.h"
+#include "sdl/sdl_display.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 #include "stage/scene.h"
@@ -78,6 +81,35 @@ Frame readFrame() {
     Frame f;
     EXPECT_TRUE(stage::Stage::instance().readFrame(f.rgba, f.width, f.height));
     return f;
+}
+
+bool windowKeepsFrames() {
+    return stage::display::windowKeepsFrames();
+}
+
+Frame windowPixels() {
+    Frame f;
+    SDL_Renderer* r = stage::sdl::renderer();
+    if (!r) return f;
+    SDL_GetRendererOutputSize(r, &f.width, &f.height);
+    f.rgba.assign(size_t(f.width) * size_t(f.height) * 4, 0);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, f.rgba.data(), f.width * 4) != 0)
+        f.rgba.clear();
+    for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+    return f;
+}
+
+Frame windowDrawnWhole() {
+    stage::Scene* scene = stage::Stage::instance().getRunningScene();
+    if (!scene) return Frame{};
+    const bool keep = stage::display::keepsFrames();
+    stage::display::setKeepFrames(false);
+    stage::display::drawFrame(
+        [&](stage::RenderContext& c) { scene->visit(c, stage::Transform::identity()); });
+    stage::display::setKeepFrames(keep);
+    return windowPixels();
 }
 
 long keptFrameDifference(std::string* where) {

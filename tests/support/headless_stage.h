@@ -47,6 +47,13 @@ Frame readFrame();
 // such read) and as drawn whole; returns how many pixels differ (-1: a frame could not
 // be read) and says in `where` at which the first one is.
 long keptFrameDifference(std::string* where = nullptr);
+// Whether the open window was found to keep its pixels between frames (then it is the kept
+// frame itself), and what it holds now: RGBA rows from the top, alpha set opaque.
+bool windowKeepsFrames();
+Frame windowPixels();
+// The running scene as it stands drawn whole on the window, read back (as windowPixels).
+// The next frame is then drawn whole too.
+Frame windowDrawnWhole();
 
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDir(const std::string& tag);

@@ -207,6 +207,12 @@ uint64_t presentedFrames() {
     return state().presented;
 }
 
+bool windowKeepsFrames() {
+    auto& s = state();
+    return s.renderer && (sdl::isSoftware(s.renderer) ||
+                          s.windowKeeps.answer() == WindowKeepProbe::Answer::Keeps);
+}
+
 int drawFrame(const std::function<void(RenderContext&)>& draw) {
     auto& s = state();
     if (!s.renderer) return 0;
