@@ -25,8 +25,11 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 }
 
 TEST(WindowFrames, TheMenuAndTheBusiestRoundInAWindowLookAsDrawnWhole) {
-    const char* display = std::getenv("DISPLAY");
+    // ./scripts/test names the display (a private Xvfb) in SHARP_EYES_TEST_DISPLAY.
+    const char* display = std::getenv("SHARP_EYES_TEST_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (./scripts/test starts Xvfb for this)";
+    SDL_setenv("DISPLAY", display, 1);
     SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     GameHarness::Options options;
