@@ -3,7 +3,7 @@
 SHARP_EYES_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpugixml-dev zlib1g-dev
+  libpng-dev libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
 )

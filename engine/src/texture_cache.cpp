@@ -58,6 +58,7 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
         std::vector<uint8_t> bytes;
         // One that cannot be read is left to addImage, which says so.
         if (!Files::instance().readWhole(file, bytes)) continue;
+        if (Texture::goesStraightIntoTexture(bytes)) continue;
         ahead()[file] = std::make_unique<Texture::Decoding>(std::move(bytes), file);
     }
 }

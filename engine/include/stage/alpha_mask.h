@@ -19,6 +19,13 @@ class AlphaMask {
     // apart. An empty mask when the arguments describe no pixels.
     static AlphaMask fromRGBA(const uint8_t* pixels, int width, int height, int pitch,
                               uint8_t threshold = kOpaqueAlpha);
+    // A mask with every texel see-through, to be filled a band of rows at a time by
+    // `markRows` (a picture read in bands is never whole in memory).
+    static AlphaMask clear(int width, int height);
+    // Marks the solid texels of rows [firstRow, firstRow + rows), given as RGBA `pitch`
+    // bytes apart; rows outside the mask are ignored.
+    void markRows(int firstRow, const uint8_t* pixels, int rows, int pitch,
+                  uint8_t threshold = kOpaqueAlpha);
 
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     int width() const { return width_; }

@@ -51,6 +51,9 @@ class Texture : public Ref {
     };
     // On the game's thread: the texture of a decoded file, as createFromFileBytes makes it.
     static Texture* createFromDecoded(Decoded decoded, const std::string& file);
+    // Whether these bytes go straight into their texture when loaded (a PNG a GPU renderer
+    // takes a band of rows at a time): decoding them ahead would hold them whole twice.
+    static bool goesStraightIntoTexture(const std::vector<uint8_t>& bytes);
     // 32-bit RGBA, row by row from the top, non-premultiplied alpha.
     static Texture* createFromRGBA(const uint8_t* pixels, int width, int height,
                                    const std::string& name = "");

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "png_rows.h"
+#include "sdl/banded_upload_sdl.h"
 #include "sdl/sdl_display.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
@@ -101,6 +103,24 @@ void uploadNow(Texture* t) {
     if (t && r && !sdl::isSoftware(r)) sdl::textureFor(t->native());
 }
 
+// On a GPU renderer a PNG goes straight into its texture, a band of rows at a time: its
+// decoded pixels are never whole beside the driver's copy, which is all there from the
+// start (the item sheet is 10 MB decoded). Null when the picture is to be decoded whole
+// (on a software renderer, or bytes not read this way).
+NativeTexture* decodeIntoGpuTexture(const std::vector<uint8_t>& bytes, int& width, int& height,
+                                    AlphaMask& mask) {
+    SDL_Renderer* r = sdl::renderer();
+    if (!r || sdl::isSoftware(r)) return nullptr;
+    SDL_Texture* texture = sdl::decodePngIntoTexture(r, bytes, width, height, mask);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    auto* native = new NativeTexture();
+    native->texture = texture;
+    native->generation = sdl::rendererGeneration();
+    return native;
+}
+
 Texture* adoptNative(NativeTexture* native, const std::string& name) {
     if (!native) return nullptr;
     return Texture::adopt(native, native->surface->w, native->surface->h, name);
@@ -108,6 +128,14 @@ Texture* adoptNative(NativeTexture* native, const std::string& name) {
 }  // namespace
 
 Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    int width = 0, height = 0;
+    AlphaMask mask;
+    if (NativeTexture* native = decodeIntoGpuTexture(bytes, width, height, mask)) {
+        native->encoded = bytes;
+        Texture* t = adopt(native, width, height, name);
+        t->alphaMask_ = std::move(mask);
+        return t;
+    }
     bool seeThrough = false;
     NativeTexture* native = decodeNew(bytes, name, seeThrough);
     if (native) native->encoded = bytes;
@@ -118,7 +146,20 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
 }
 
 Texture* Texture::createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file) {
+    int width = 0, height = 0;
+    AlphaMask mask;
+    if (NativeTexture* native = decodeIntoGpuTexture(bytes, width, height, mask)) {
+        native->file = file;
+        Texture* t = adopt(native, width, height, file);
+        t->alphaMask_ = std::move(mask);
+        return t;
+    }
     return createFromDecoded(decodeFile(bytes, file), file);
+}
+
+bool Texture::goesStraightIntoTexture(const std::vector<uint8_t>& bytes) {
+    SDL_Renderer* r = sdl::renderer();
+    return r && !sdl::isSoftware(r) && pngReadInBands(bytes);
 }
 
 Texture::Decoded::~Decoded() {
