@@ -1,6 +1,7 @@
 #include "sdl/kept_frame_sdl.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "sdl/sdl_display.h"
 
@@ -10,10 +11,10 @@ namespace {
 // A draw joins the base once it has stayed the same this many frames: what changes every
 // few frames (an animation) is left out, so that the base is not made again and again.
 constexpr int kSteadyFrames = 15;
-// The base is worth its copy when its draws cover at least this many targets' worth of
-// pixels, and is made again when draws covering this share of a target have settled
-// since it was made.
-constexpr double kBaseWorthTargets = 1.5;
+// The base is worth its copy when its draws cover more than a target's worth of pixels (a
+// background and something on it), and is made again when draws covering this share of a
+// target have settled since it was made.
+constexpr double kBaseWorthTargets = 1.05;
 constexpr double kSettledShare = 0.25;
 }  // namespace
 
@@ -31,7 +32,8 @@ void KeptFrame::dropBase() {
 }
 
 bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
-                         const std::vector<int>& ages, SdlRenderContext& ctx) {
+                         const std::vector<int>& ages, SdlRenderContext& ctx,
+                         bool& targetDrawnOver) {
     const double target = double(width_) * height_;
     // The draws that have stayed the same long enough, less those over one that has not.
     auto steadyDraws = [&] {
@@ -92,7 +94,11 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
         basePicture_ = Texture::adopt(native, width_, height_, "kept base");
     }
     SDL_Texture* was = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, basePicture_->native()->texture);
+    // A GPU may round some edges otherwise in a texture than on the window: for a window
+    // that is the kept frame the base is drawn on the window itself and read back, so
+    // that it holds the window's own pixels (the frame is then drawn whole).
+    const bool onWindow = onTarget_ && !was && !sdl::isSoftware(renderer);
+    if (!onWindow) SDL_SetRenderTarget(renderer, basePicture_->native()->texture);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -100,6 +106,15 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
     ctx.begin(renderer, width_, height_, now.design());
     now.drawMarked(ctx, marked);
     ctx.finish();
+    if (onWindow) {
+        targetDrawnOver = true;
+        std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                 width_ * 4) != 0 ||
+            SDL_UpdateTexture(basePicture_->native()->texture, nullptr, pixels.data(),
+                              width_ * 4) != 0)
+            return false;
+    }
     SDL_SetRenderTarget(renderer, was);
     baseFrame_ = now.marked(marked);
     inBase_ = std::move(marked);
@@ -200,7 +215,9 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
                       ? before[size_t(p)] + 1
                       : 0;
     }
-    const bool useBase = keepBase(renderer, now, ages, ctx);
+    bool targetDrawnOver = false;
+    const bool useBase = keepBase(renderer, now, ages, ctx, targetDrawnOver);
+    if (targetDrawnOver) changed.assign(1, PixelBox{0, 0, width, height});
     made_[1 - last_].clear();
     const KeptPictures pictures{&frames_[last_], &made_[last_], &made_[1 - last_]};
     drewFromBase_ = useBase;

@@ -37,9 +37,10 @@ class KeptFrame {
     // The base: a picture of the draws that have stayed the same for a while (the round's
     // picture under its moving HUD), kept while all of them are still drawn. A changed
     // area then copies it and draws only the rest (see FrameRecording::replay). False
-    // when the frame `now` has none worth its copy.
+    // when the frame `now` has none worth its copy. `targetDrawnOver` is set when making
+    // it drew over the current target, which then has to be drawn whole.
     bool keepBase(SDL_Renderer* renderer, const FrameRecording& now, const std::vector<int>& ages,
-                  SdlRenderContext& ctx);
+                  SdlRenderContext& ctx, bool& targetDrawnOver);
     void dropBase();
     // Brings `box` of the current target up to the frame `now`.
     void drawBox(SDL_Renderer* renderer, const FrameRecording& now, const PixelBox& box,
