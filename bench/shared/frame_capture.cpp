@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sdl/draw_batcher_sdl.h"
+#include "sdl/render_context_sdl.h"
 #include "sdl/sdl_blend.h"
 #include "sdl/sdl_display.h"
 #include "stage/scene.h"
@@ -72,18 +73,8 @@ class FrameRecorder : public stage::RenderContext {
 
     void pushClip(const stage::Rect& world) override {
         flush();
-        int x0 = int(world.minX() * sx_ + 0.5f), x1 = int(world.maxX() * sx_ + 0.5f);
-        int y0 = int((designHeight_ - world.maxY()) * sy_ + 0.5f);
-        int y1 = int((designHeight_ - world.minY()) * sy_ + 0.5f);
-        if (!clips_.empty()) {
-            const SDL_Rect& c = clips_.back();
-            x0 = std::max(x0, c.x);
-            y0 = std::max(y0, c.y);
-            x1 = std::min(x1, c.x + c.w);
-            y1 = std::min(y1, c.y + c.h);
-        }
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+        const SDL_Rect r =
+            stage::nestedClip(stage::clipPixels(world, sx_, sy_, designHeight_), clips_);
         clips_.push_back(r);
         batches_.reset(r);
     }

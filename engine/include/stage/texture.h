@@ -76,6 +76,10 @@ class Texture : public Ref {
     static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
 
   protected:
+    // On a GPU renderer, the texture a PNG goes straight into, kept to be made again from
+    // `file` (or, with none, from the bytes); null where the picture is decoded whole.
+    static Texture* createStraight(const std::vector<uint8_t>& bytes, const std::string& name,
+                                   const std::string& file);
     Texture() = default;
     ~Texture() override;
     void keepAlphaMask();  // from the decoded surface, right after it is made

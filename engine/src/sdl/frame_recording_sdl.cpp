@@ -186,12 +186,9 @@ void FrameRecording::clear() {
 }
 
 PixelBox FrameRecording::pixelClip(const Rect& world) const {
-    // The same rounding as the render context's clip.
-    const float sx = float(width_) / design_.width, sy = float(height_) / design_.height;
-    const int x0 = int(world.minX() * sx + 0.5f), x1 = int(world.maxX() * sx + 0.5f);
-    const int y0 = int((design_.height - world.maxY()) * sy + 0.5f);
-    const int y1 = int((design_.height - world.minY()) * sy + 0.5f);
-    return PixelBox{x0, y0, x1, y1};
+    const SDL_Rect r = clipPixels(world, float(width_) / design_.width,
+                                  float(height_) / design_.height, design_.height);
+    return PixelBox{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 void FrameRecording::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,

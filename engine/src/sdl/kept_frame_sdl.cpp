@@ -36,13 +36,10 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
                          bool& targetDrawnOver) {
     const double target = double(width_) * height_;
     // The draws that have stayed the same long enough, less those over one that has not.
-    auto steadyDraws = [&] {
-        std::vector<char> marked(now.operations(), 0);
-        for (size_t i = 0; i < marked.size() && i < ages.size(); ++i)
-            marked[i] = ages[i] >= kSteadyFrames;
-        now.unmarkOverUnmarked(marked);
-        return marked;
-    };
+    std::vector<char> steady(now.operations(), 0);
+    for (size_t i = 0; i < steady.size() && i < ages.size(); ++i)
+        steady[i] = ages[i] >= kSteadyFrames;
+    now.unmarkOverUnmarked(steady);
     if (baseKept_) {
         std::vector<int> partners;
         std::vector<char> found;
@@ -56,10 +53,10 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
             goneArea += gone.back().area();
         }
         inBase_.assign(partners.size(), 0);
-        std::vector<char> settled = steadyDraws();
+        std::vector<char> settled(partners.size(), 0);
         for (size_t i = 0; i < partners.size(); ++i) {
             inBase_[i] = partners[i] >= 0;
-            settled[i] = settled[i] && !inBase_[i];
+            settled[i] = steady[i] && !inBase_[i];
         }
         if (double(goneArea) < kSettledShare * target &&
             double(now.markedArea(settled)) < kSettledShare * target) {
@@ -70,8 +67,7 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
         }
     }
     dropBase();
-    std::vector<char> marked = steadyDraws();
-    if (double(now.markedArea(marked)) < kBaseWorthTargets * target) return false;
+    if (double(now.markedArea(steady)) < kBaseWorthTargets * target) return false;
     if (!basePicture_ || basePicture_->getPixelsWide() != width_ ||
         basePicture_->getPixelsHigh() != height_) {
         basePicture_.reset();
@@ -104,7 +100,7 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     ctx.begin(renderer, width_, height_, now.design());
-    now.drawMarked(ctx, marked);
+    now.drawMarked(ctx, steady);
     ctx.finish();
     if (onWindow) {
         targetDrawnOver = true;
@@ -116,8 +112,8 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
             return false;
     }
     SDL_SetRenderTarget(renderer, was);
-    baseFrame_ = now.marked(marked);
-    inBase_ = std::move(marked);
+    baseFrame_ = now.marked(steady);
+    inBase_ = std::move(steady);
     underBase_ = now.underBase(inBase_, {});
     baseKept_ = true;
     return true;

@@ -42,6 +42,27 @@ OffscreenArea smallOffscreenArea(const Rect& world, Size design) {
                          powerOfTwo(std::max(1, bottom - top))};
 }
 
+SDL_Rect clipPixels(const Rect& world, float sx, float sy, float designHeight) {
+    const int x0 = int(world.minX() * sx + 0.5f), x1 = int(world.maxX() * sx + 0.5f);
+    const int y0 = int((designHeight - world.maxY()) * sy + 0.5f);
+    const int y1 = int((designHeight - world.minY()) * sy + 0.5f);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect nestedClip(const SDL_Rect& pixels, const std::vector<SDL_Rect>& clips) {
+    int x0 = pixels.x, y0 = pixels.y, x1 = pixels.x + pixels.w, y1 = pixels.y + pixels.h;
+    if (!clips.empty()) {
+        const SDL_Rect& c = clips.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+    return r;
+}
+
 void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
     renderer_ = renderer;
     softwareRenderer_ = sdl::isSoftware(renderer);
@@ -165,30 +186,17 @@ void SdlRenderContext::pushClip(const Rect& world) {
     if (!renderer_) return;
     flush();
     const Target& to = target();
-    const float sx = to.scaleX, sy = to.scaleY;
-    int x0 = int(world.minX() * sx + 0.5f) - to.originX;
-    int x1 = int(world.maxX() * sx + 0.5f) - to.originX;
-    int y0 = int((design_.height - world.maxY()) * sy + 0.5f) - to.originY;
-    int y1 = int((design_.height - world.minY()) * sy + 0.5f) - to.originY;
-    pushPixelClip(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    SDL_Rect r = clipPixels(world, to.scaleX, to.scaleY, design_.height);
+    r.x -= to.originX;
+    r.y -= to.originY;
+    pushPixelClip(r);
 }
 
 void SdlRenderContext::pushPixelClip(const SDL_Rect& pixels) {
     if (!renderer_) return;
     flush();
-    int x0 = pixels.x, y0 = pixels.y, x1 = pixels.x + pixels.w, y1 = pixels.y + pixels.h;
     auto& clips = target().clips;
-    if (!clips.empty()) {
-        const SDL_Rect& c = clips.back();
-        x0 = std::max(x0, c.x);
-        y0 = std::max(y0, c.y);
-        x1 = std::min(x1, c.x + c.w);
-        y1 = std::min(y1, c.y + c.h);
-    }
-    // An empty clip still has to hide everything: SDL treats w = 0 as "no clip".
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
-    clips.push_back(r);
+    clips.push_back(nestedClip(pixels, clips));
     applyClip();
 }
 

@@ -19,6 +19,13 @@ namespace stage {
 // part is cleared and drawn (its rounding of vertices depends on the picture's size).
 OffscreenArea smallOffscreenArea(const Rect& world, Size design);
 
+// The pixels a clip to `world` (design points) keeps on a target of sx × sy pixels per
+// point showing a design area `designHeight` points high, edges rounded as every clip's.
+SDL_Rect clipPixels(const Rect& world, float sx, float sy, float designHeight);
+// `pixels` cut to the innermost of `clips` (none: as they are). An empty result becomes a
+// rectangle off the target: SDL takes a clip of no width for no clip at all.
+SDL_Rect nestedClip(const SDL_Rect& pixels, const std::vector<SDL_Rect>& clips);
+
 class SdlRenderContext : public RenderContext {
   public:
     // Starts a frame on the renderer's current target of targetW × targetH pixels that

@@ -127,15 +127,23 @@ Texture* adoptNative(NativeTexture* native, const std::string& name) {
 }
 }  // namespace
 
-Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+Texture* Texture::createStraight(const std::vector<uint8_t>& bytes, const std::string& name,
+                                 const std::string& file) {
     int width = 0, height = 0;
     AlphaMask mask;
-    if (NativeTexture* native = decodeIntoGpuTexture(bytes, width, height, mask)) {
+    NativeTexture* native = decodeIntoGpuTexture(bytes, width, height, mask);
+    if (!native) return nullptr;
+    if (file.empty())
         native->encoded = bytes;
-        Texture* t = adopt(native, width, height, name);
-        t->alphaMask_ = std::move(mask);
-        return t;
-    }
+    else
+        native->file = file;
+    Texture* t = adopt(native, width, height, name);
+    t->alphaMask_ = std::move(mask);
+    return t;
+}
+
+Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    if (Texture* t = createStraight(bytes, name, "")) return t;
     bool seeThrough = false;
     NativeTexture* native = decodeNew(bytes, name, seeThrough);
     if (native) native->encoded = bytes;
@@ -146,14 +154,7 @@ Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const 
 }
 
 Texture* Texture::createFromFileBytes(const std::vector<uint8_t>& bytes, const std::string& file) {
-    int width = 0, height = 0;
-    AlphaMask mask;
-    if (NativeTexture* native = decodeIntoGpuTexture(bytes, width, height, mask)) {
-        native->file = file;
-        Texture* t = adopt(native, width, height, file);
-        t->alphaMask_ = std::move(mask);
-        return t;
-    }
+    if (Texture* t = createStraight(bytes, file, file)) return t;
     return createFromDecoded(decodeFile(bytes, file), file);
 }
 
