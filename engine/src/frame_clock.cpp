@@ -17,4 +17,9 @@ int FrameClock::advance(double elapsedSeconds) {
     return steps;
 }
 
+int FrameClock::millisecondsToNextStep() const {
+    const double left = step_ - accumulated_;
+    return left > 0 ? int(left * 1000.0) : 0;
+}
+
 }  // namespace stage

@@ -16,6 +16,9 @@ class FrameClock {
     void setStep(double seconds) { step_ = seconds; }
     double step() const { return step_; }
     double pending() const { return accumulated_; }
+    // Whole milliseconds that can pass before the next step is due (0 when it is due now):
+    // how long a loop with nothing to do may sleep without running that step late.
+    int millisecondsToNextStep() const;
     void reset() { accumulated_ = 0; }
 
   private:

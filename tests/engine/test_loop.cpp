@@ -43,6 +43,40 @@ TEST(FrameClock, UnevenFramesAddUpAndAStallIsNotReplayed) {
     EXPECT_EQ(clock.advance(-1.0), 0);   // a clock going back changes nothing
 }
 
+TEST(FrameClock, AnIdleLoopSleepsUntilTheNextStepIsDue) {
+    struct Case {
+        double elapsed;  // since the clock started
+        int steps, waitMs;
+    };
+    const Case cases[] = {
+        {0.0, 0, 16},       // a whole step to go
+        {0.010, 0, 6},      // 6.7 ms left: a 6 ms sleep wakes before it is due
+        {0.0166, 0, 0},     // under a millisecond left
+        {1.0 / 60, 1, 16},  // a step ran: the next is a step away
+        {0.030, 1, 3},
+    };
+    for (const Case& c : cases) {
+        FrameClock clock;
+        EXPECT_EQ(clock.advance(c.elapsed), c.steps) << c.elapsed;
+        EXPECT_EQ(clock.millisecondsToNextStep(), c.waitMs) << c.elapsed;
+    }
+    // A loop that sleeps that long (waking a little late, as sleeps do) runs every step on
+    // time and wakes about once a step, not once a millisecond.
+    FrameClock clock;
+    int steps = 0, wakes = 0;
+    double late = 0;
+    for (double t = 0; t < 2.0; ++wakes) {
+        const int wait = std::max(1, clock.millisecondsToNextStep());
+        t += wait / 1000.0 + 0.0003;
+        const int n = clock.advance(wait / 1000.0 + 0.0003);
+        steps += n;
+        if (n > 0) late = std::max(late, clock.pending());
+    }
+    EXPECT_NEAR(steps, 120, 1);
+    EXPECT_LT(wakes, 3 * 120);
+    EXPECT_LT(late, 0.0025);
+}
+
 namespace {
 class LoopTest : public ::testing::Test {
   protected:

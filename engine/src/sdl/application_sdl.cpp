@@ -1,6 +1,7 @@
 // The main loop: SDL events in, fixed steps out.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -214,7 +215,10 @@ int Application::run(ApplicationDelegate& delegate, const RunOptions& options) {
             if (opts.maxSteps >= 0 && l.ran >= opts.maxSteps) l.quit = true;
             if (st.isEnding()) l.quit = true;
         }
-        return steps == 0 ? 1 : 0;
+        // No step was due: sleep until the next one is, in one wait rather than a poll a
+        // millisecond (a frame the window did not have to show again returns at once).
+        if (steps == 0) return std::max(1, l.clock.millisecondsToNextStep());
+        return 0;
     };
     platform::runFrameLoop(frame);
     return loop->code;
