@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "headless_stage.h"
 #include "stage/audio.h"
 #include "stage/files.h"
 
@@ -25,6 +26,14 @@ class AudioTest : public ::testing::Test {
         Files::instance().setAssetsDir(SHARP_EYES_ASSETS_DIR);
     }
 };
+
+TEST_F(AudioTest, ASilentDeviceWithNoWindowMixesInShortBuffers) {
+    // Nobody listens and nothing else paces the run: short buffers drain at once on
+    // closing. (Beside a window the long ones stay: the window test checks that.)
+    Audio::instance().playEffect("beep.ogg");
+    if (test_support::mixerBufferSamples() == 0) GTEST_SKIP() << "no audio device opened";
+    EXPECT_EQ(test_support::mixerBufferSamples(), 64);
+}
 
 TEST_F(AudioTest, RecordsEveryPlayRequestInOrder) {
     std::vector<std::string> heard;

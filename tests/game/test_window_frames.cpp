@@ -40,6 +40,10 @@ TEST(WindowFrames, TheMenuAndTheBusiestRoundInAWindowLookAsDrawnWhole) {
     if (!game.stageOpen()) GTEST_SKIP() << "no window could be opened: " << SDL_GetError();
     game.relaunch();  // the day's second launch: the menu itself
     game.step(20);
+    // The menu's music plays: beside a window even a silent device mixes in long
+    // buffers, or it would wake the mixer hundreds of times a second.
+    const int samples = test_support::mixerBufferSamples();
+    EXPECT_TRUE(samples == 0 || samples >= 1024) << samples;
     if (!test_support::windowKeepsFrames())
         GTEST_SKIP() << "this window does not keep its pixels: its frames go through a kept "
                         "picture, which the headless tests check";

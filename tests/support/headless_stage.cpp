@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "display.h"
+#include "sdl/sdl_audio.h"
 #include "sdl/sdl_display.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
@@ -85,6 +86,10 @@ Frame readFrame() {
 
 bool windowKeepsFrames() {
     return stage::display::windowKeepsFrames();
+}
+
+int mixerBufferSamples() {
+    return stage::sdl::mixerBufferSamples();
 }
 
 Frame windowPixels() {

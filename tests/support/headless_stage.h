@@ -50,6 +50,8 @@ long keptFrameDifference(std::string* where = nullptr);
 // Whether the open window was found to keep its pixels between frames (then it is the kept
 // frame itself), and what it holds now: RGBA rows from the top, alpha set opaque.
 bool windowKeepsFrames();
+// Samples per mixing buffer of the open audio device (0 while none is open).
+int mixerBufferSamples();
 Frame windowPixels();
 // The running scene as it stands drawn whole on the window, read back (as windowPixels).
 // The next frame is then drawn whole too.

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "display.h"
+
 namespace stage::sdl {
 
 struct MixerMusic {
@@ -19,14 +21,19 @@ struct MixerEffect {
 namespace {
 bool subsystemUp = false;
 bool deviceOpen = false;
+int openBuffer = 0;  // samples per buffer of the open device
 
-// Samples per mixing buffer. A device that plays to nobody (the dummy driver of headless
-// runs) gets a short one: SDL sleeps one buffer per mix and, on closing, two more for the
-// sound to drain, which with the long buffer of real devices was 70 ms of every headless
-// run's end spent waiting on silence.
+// Samples per mixing buffer. A device that plays to nobody (the dummy driver) gets a short
+// one where nothing else paces the run (headless, tests): SDL sleeps one buffer per mix
+// and, on closing, two more for the sound to drain, which with the long buffer of real
+// devices was 70 ms of every headless run's end spent waiting on silence. Beside a window
+// it keeps the long one: there a short buffer only wakes the mixer 700 times a second for
+// as long as the window is open.
 int bufferSamples() {
     const char* driver = SDL_GetCurrentAudioDriver();
-    return driver && SDL_strcmp(driver, "dummy") == 0 ? 64 : 1024;
+    const bool silent = driver && SDL_strcmp(driver, "dummy") == 0;
+    const bool window = display::isOpen() && !display::isHeadless();
+    return silent && !window ? 64 : 1024;
 }
 }  // namespace
 
@@ -40,13 +47,19 @@ bool mixerOpen() {
         subsystemUp = true;
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples()) != 0) {
+    const int samples = bufferSamples();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
         std::fprintf(stderr, "audio: cannot open the device: %s\n", Mix_GetError());
         return false;
     }
     Mix_AllocateChannels(16);
     deviceOpen = true;
+    openBuffer = samples;
     return true;
+}
+
+int mixerBufferSamples() {
+    return deviceOpen ? openBuffer : 0;
 }
 
 void mixerClose() {

@@ -15,6 +15,8 @@ struct MixerEffect;  // a fully decoded effect
 // device works.
 bool mixerOpen();
 void mixerClose();
+// Samples per mixing buffer of the open device (0 while none is open).
+int mixerBufferSamples();
 
 // Null (and a line on stderr) when the bytes are not a sound SDL_mixer can decode.
 MixerMusic* mixerLoadMusic(std::vector<uint8_t> bytes, const std::string& name);
