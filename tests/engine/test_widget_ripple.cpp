@@ -1,4 +1,5 @@
 // The liquid ripple grid effect.
+#include "sdl/frame_recording_sdl.h"
 #include "test_widget_env.h"
 
 using namespace stage;
@@ -43,6 +44,59 @@ TEST_F(RippleTest, TheNodesEdgesSwayWhileItRuns) {
     }
     EXPECT_TRUE(outward);
     EXPECT_TRUE(inward);
+}
+
+TEST_F(RippleTest, CellsOverNothingDrawnAreLeftOutWithoutChangingAPixel) {
+    // A wide node with a small picture in one corner. The same node with a see-through
+    // picture reaching past the grid draws the very same pixels, but there every cell
+    // samples something drawn: none is left out.
+    struct Drawn {
+        std::vector<uint8_t> pixels;
+        PixelBox rippleBox;
+    };
+    auto draw = [&](bool coverAll) {
+        layer->removeAllChildren();
+        Node* node = Node::create();
+        node->setContentSize(Size(300, 150));
+        node->setPosition(Vec2(250, 165));
+        Sprite* corner = widget_test::solidSprite(40, 30, {220, 40, 40, 255});
+        corner->setPosition(Vec2(30, 25));
+        node->addChild(corner);
+        if (coverAll) {
+            Sprite* clear = widget_test::solidSprite(600, 400, {0, 0, 0, 0});
+            clear->setPosition(Vec2(150, 75));
+            node->addChild(clear);
+        }
+        layer->addChild(node);
+        node->runAction(RepeatForever::create(Ripple::create(1.0f, 10, 8, 1, 3)));
+        step(20);
+        Drawn d;
+        int w = 0, h = 0;
+        EXPECT_TRUE(Stage::instance().readFrame(d.pixels, w, h));
+        // The grid's draw: the one draw at the top level after the node's picture.
+        FrameRecording rec;
+        rec.start(800, 480, Size(800, 480), true);
+        node->visit(rec, Transform());
+        for (size_t op = 0; op < rec.operations(); ++op)
+            if (rec.isDraw(op)) d.rippleBox = rec.box(op);
+        return d;
+    };
+    const Drawn all = draw(true), some = draw(false);
+    EXPECT_EQ(some.pixels, all.pixels);
+    // The grid spans the node and a quarter of it more on each side (and the sway's
+    // margin): 163..637 × 115..365 on the screen, all of it drawn when covered.
+    EXPECT_LE(all.rippleBox.x0, 165);
+    EXPECT_GE(all.rippleBox.x1, 635);
+    EXPECT_LE(all.rippleBox.y0, 117);
+    EXPECT_GE(all.rippleBox.y1, 363);
+    // The corner's picture spans 10..50 × 10..40 of the node, at 260..300 × 175..205 on the
+    // screen (275..305 from the top edge): the cells over it, and nothing much beyond.
+    const PixelBox b = some.rippleBox;
+    EXPECT_LE(b.x0, 260);
+    EXPECT_GE(b.x1, 300);
+    EXPECT_LE(b.y0, 480 - 205);
+    EXPECT_GE(b.y1, 480 - 175);
+    EXPECT_LT(b.area(), all.rippleBox.area() / 4);
 }
 
 TEST_F(RippleTest, OneCycleOnItsOwnRemovesTheEffectAtItsEnd) {
