@@ -35,7 +35,8 @@ struct StageState {
     bool renderEnabled = true;
     int lastDrawCalls = 0;
     std::vector<QueuedInput> input;
-    std::vector<std::pair<int, std::function<void()>>> hooks;
+    bool stepping = false;  // within runStageStep, before its end hooks
+    std::vector<std::pair<int, std::function<void()>>> hooks, endHooks;
     int nextHookId = 1;
     std::function<void(Scene*)> sceneListener;
 };
@@ -100,6 +101,17 @@ void dispatchInput() {
     }
 }
 
+// Runs each hook of a copy of the list, skipping one that an earlier hook removed.
+void runHooks(const std::vector<std::pair<int, std::function<void()>>>& list) {
+    if (list.empty()) return;
+    const auto copy = list;
+    for (auto& [id, fn] : copy) {
+        const int hookId = id;
+        if (std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.first == hookId; }))
+            fn();
+    }
+}
+
 void renderScene(RenderContext& ctx) {
     if (Scene* scene = state().running.get()) scene->visit(ctx, Transform::identity());
 }
@@ -114,16 +126,10 @@ void runStageStep(bool render) {
     auto& s = state();
     if (!s.loopRunning) return;
     ++s.steps;
+    s.stepping = true;
     applyPendingScene();
     dispatchInput();
-
-    auto hooks = s.hooks;
-    for (auto& [id, fn] : hooks) {
-        const int hookId = id;
-        if (std::any_of(s.hooks.begin(), s.hooks.end(),
-                        [&](const auto& h) { return h.first == hookId; }))
-            fn();
-    }
+    runHooks(s.hooks);
 
     // Each pass takes its nodes when it starts, in drawing order: a node added during a
     // pass waits for the next step, one removed meanwhile is no longer running.
@@ -137,6 +143,8 @@ void runStageStep(bool render) {
 
     if (render && display::isOpen()) s.lastDrawCalls = display::drawFrame(renderScene);
     AutoreleasePool::drain();
+    s.stepping = false;
+    runHooks(s.endHooks);
 }
 
 Stage& Stage::instance() {
@@ -163,6 +171,7 @@ void Stage::close() {
     s.pending.reset();
     s.input.clear();
     s.hooks.clear();
+    s.endHooks.clear();
     s.sceneListener = nullptr;
     TouchDispatcher::instance().removeAllDelegates();
     TouchDispatcher::instance().setDispatchEnabled(true);
@@ -298,11 +307,21 @@ int Stage::addStepHook(std::function<void()> fn) {
     return id;
 }
 
+int Stage::addStepEndHook(std::function<void()> fn) {
+    const int id = state().nextHookId++;
+    state().endHooks.emplace_back(id, std::move(fn));
+    return id;
+}
+
 void Stage::removeStepHook(int id) {
-    auto& hooks = state().hooks;
-    hooks.erase(
-        std::remove_if(hooks.begin(), hooks.end(), [&](const auto& h) { return h.first == id; }),
-        hooks.end());
+    for (auto* hooks : {&state().hooks, &state().endHooks})
+        hooks->erase(std::remove_if(hooks->begin(), hooks->end(),
+                                    [&](const auto& h) { return h.first == id; }),
+                     hooks->end());
+}
+
+bool Stage::isStepping() const {
+    return state().stepping;
 }
 
 void Stage::setSceneListener(std::function<void(Scene*)> fn) {

@@ -101,7 +101,7 @@ TEST_F(LoopTest, StoppedLoopRunsNothingUntilStarted) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 20);
 }
 
-TEST_F(LoopTest, StepOrderIsInputHooksScheduledActionsDraw) {
+TEST_F(LoopTest, StepOrderIsInputHooksScheduledActionsDrawEndHooks) {
     struct Logger : Layer {
         std::vector<std::string>* log;
         bool touchBegan(Touch*) override {
@@ -119,12 +119,22 @@ TEST_F(LoopTest, StepOrderIsInputHooksScheduledActionsDraw) {
     TouchDispatcher::instance().addTargetedDelegate(layer, 0, false);
     layer->schedule([&](float) { log.push_back("scheduled"); }, "s");
     layer->runAction(CallFuncN::create([&](Node*) { log.push_back("action"); }));
-    const int hook = Stage::instance().addStepHook([&] { log.push_back("hook"); });
+    auto stepping = [&](const char* what) {
+        log.push_back(std::string(what) + (Stage::instance().isStepping() ? " in" : " out"));
+    };
+    const int hook = Stage::instance().addStepHook([&] { stepping("hook"); });
+    const int endHook = Stage::instance().addStepEndHook([&] { stepping("end"); });
     Stage::instance().queueTouchDown(Vec2(1, 1));
     Stage::instance().replaceScene(scene);  // the running scene itself: nothing changes
     runSteps(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"input", "hook", "scheduled", "action", "draw"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "hook in", "scheduled", "action", "draw",
+                                             "end out"}));
+    EXPECT_FALSE(Stage::instance().isStepping());
     Stage::instance().removeStepHook(hook);
+    log.clear();
+    runSteps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"scheduled", "draw", "end out"}));
+    Stage::instance().removeStepHook(endHook);
     log.clear();
     runSteps(1);
     EXPECT_EQ(log, (std::vector<std::string>{"scheduled", "draw"}));

@@ -85,7 +85,12 @@ class Stage {
 
     // Runs fn at the start of every step (after input); returns an id for removal.
     int addStepHook(std::function<void()> fn);
+    // Runs fn at the end of every step, once everything the step does is done (drawing,
+    // the release pool); the same ids, removed the same way.
+    int addStepEndHook(std::function<void()> fn);
     void removeStepHook(int id);
+    // Whether a step is under way: true from its start until its end hooks run.
+    bool isStepping() const;
 
     // Called with "scene NAME" when a replaced scene starts running.
     void setSceneListener(std::function<void(Scene*)> fn);
