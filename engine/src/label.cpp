@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "label_textures.h"
 #include "sdl/sdl_font.h"
 #include "stage/texture.h"
 
@@ -64,8 +65,15 @@ void Label::setFontSize(float size) {
 // content size is the rendered picture's size.
 void Label::rasterise() {
     ++rasterCount_;
+    const std::string& file = fileForFont(font_);
+    const int pixelSize = int(std::lround(size_));
+    if (Texture* kept = label_textures::find(file, pixelSize, text_)) {
+        setTexture(kept);
+        setTextureRect(Rect(0, 0, float(kept->getPixelsWide()), float(kept->getPixelsHigh())));
+        return;
+    }
     sdl::RasterText raster;
-    sdl::rasteriseText(fileForFont(font_), int(std::lround(size_)), text_, raster);
+    sdl::rasteriseText(file, pixelSize, text_, raster);
     if (raster.width <= 0 || raster.height <= 0 || raster.rgba.empty()) {
         setTexture(nullptr);
         setContentSize(Size(0, float(raster.height)));
@@ -73,6 +81,7 @@ void Label::rasterise() {
     }
     Texture* texture =
         Texture::createFromRGBA(raster.rgba.data(), raster.width, raster.height, "label:" + text_);
+    label_textures::keep(file, pixelSize, text_, texture);
     setTexture(texture);
     setTextureRect(Rect(0, 0, float(raster.width), float(raster.height)));
 }

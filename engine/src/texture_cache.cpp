@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "display.h"
+#include "label_textures.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/platform.h"
@@ -82,6 +83,7 @@ void TextureCache::purgeUnused() {
 void TextureCache::removeAll() {
     ahead().clear();  // joins the decodes in hand and drops their pixels
     textures().clear();
+    label_textures::clear();
 }
 
 size_t TextureCache::size() const {

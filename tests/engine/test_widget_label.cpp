@@ -1,4 +1,5 @@
 // System-font labels and character-map (atlas) labels.
+#include "label_textures.h"
 #include "test_widget_env.h"
 
 using namespace stage;
@@ -45,6 +46,61 @@ TEST_F(LabelTest, RewritingTheSameTextDoesNotRasteriseAgain) {
     EXPECT_EQ(label->rasterCount(), first + 1);
     label->setFontSize(22);
     EXPECT_EQ(label->rasterCount(), first + 2);
+}
+
+TEST_F(LabelTest, LabelsOfOneTextFontFileAndPixelSizeShareOneRasterisation) {
+    struct Case {
+        const char* text;
+        const char* font;
+        float size;
+        bool shared;  // with 金币 in 微软雅黑 at 24
+    };
+    const Case cases[] = {
+        {"金币", "微软雅黑", 24, true},    {"金币", "No Such Font", 24, true},  // the same file
+        {"金币", "微软雅黑", 24.3f, true},  // the same pixel size
+        {"金币", "微软雅黑", 25, false},   {"金币 ", "微软雅黑", 24, false},
+        {"金", "微软雅黑", 24, false},
+    };
+    Label* first = Label::create("金币", "微软雅黑", 24);
+    ASSERT_NE(first, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.font + " " + std::to_string(c.size));
+        Label* other = Label::create(c.text, c.font, c.size);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other->getTexture(), nullptr);
+        EXPECT_EQ(other->getTexture() == first->getTexture(), c.shared);
+        if (c.shared) {
+            EXPECT_EQ(other->getContentSize(), first->getContentSize());
+        }
+    }
+    // A label changed to a text shown before takes that text's picture and size.
+    Label* changed = Label::create("金", "微软雅黑", 24);
+    changed->setString("金币");
+    EXPECT_EQ(changed->getTexture(), first->getTexture());
+    EXPECT_EQ(changed->getContentSize(), first->getContentSize());
+}
+
+TEST_F(LabelTest, KeptTextsStayWithinTheirBudgetTheLatestKept) {
+    std::vector<Label*> labels;
+    for (int i = 0; i < 60; ++i) {
+        labels.push_back(Label::create("第" + std::to_string(i) + "行文字", "微软雅黑", 40));
+        ASSERT_NE(labels.back()->getTexture(), nullptr);
+        EXPECT_LE(label_textures::bytesKept(), label_textures::kBudgetBytes) << i;
+    }
+    EXPECT_EQ(Label::create("第59行文字", "微软雅黑", 40)->getTexture(),
+              labels.back()->getTexture());
+    // The first ones were let go: they are rasterised afresh.
+    EXPECT_NE(Label::create("第0行文字", "微软雅黑", 40)->getTexture(), labels[0]->getTexture());
+    // A text larger than the whole budget is not kept at all.
+    const std::string wide = "一二三四五六七八九十一二三四五六七八九十";
+    Label* big = Label::create(wide, "微软雅黑", 200);
+    ASSERT_GT(size_t(big->getContentSize().width * big->getContentSize().height * 4),
+              label_textures::kBudgetBytes);
+    EXPECT_NE(Label::create(wide, "微软雅黑", 200)->getTexture(), big->getTexture());
+    EXPECT_LE(label_textures::bytesKept(), label_textures::kBudgetBytes);
+    // Emptying the texture cache (the stage's close) lets go of them all.
+    TextureCache::instance().removeAll();
+    EXPECT_EQ(label_textures::bytesKept(), 0u);
 }
 
 TEST_F(LabelTest, UnknownFontNamesUseTheBundledFont) {
