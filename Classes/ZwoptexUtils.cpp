@@ -90,6 +90,11 @@ void ZwoptexUtils::initZwoptxUtilsGamePlay() {
     for (Sheet* sheet : {&m_pMenu, &m_pMenu1, &m_pMenu3}) sheet->release();
     initZwoptxUtils();
     name(m_pGamePlay, "gameplay.plist");
+    // A floating effect's number rises beside its icon from this sheet, over the other
+    // effects: kept in the sheet's texture, the numbers and icons of every effect on the
+    // screen take one draw call rather than one per overlap.
+    for (const char* font : {"numcf.png", "numgole.png"})
+        stage::TextureCache::instance().lodgeIn(font, "gameplay.png");
 }
 
 void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pictures) {

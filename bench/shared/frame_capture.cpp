@@ -108,6 +108,7 @@ class FrameRecorder : public stage::RenderContext {
                 SDL_FPoint{v.pos.x * sx_, (designHeight_ - v.pos.y) * sy_},
                 SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.u, v.v}});
         }
+        texture = stage::drawnFrom(texture, scratch_.data(), vertexCount, indices, indexCount);
         batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount,
                      stage::drawsAlone(texture, blend, scratch_.data(), vertexCount, indexCount));
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "free_room.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/plist.h"
@@ -173,6 +174,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         for (const std::string& name : names) frames()[name] = {RefPtr<SpriteFrame>(frame), plist};
     }
     return true;
+}
+
+std::vector<TexelRect> frameRectsOn(const Texture* texture) {
+    std::vector<TexelRect> rects;
+    for (const auto& [name, entry] : frames()) {
+        const SpriteFrame& f = *entry.frame;
+        if (f.getTexture() != texture) continue;
+        const Rect& r = f.getRect();
+        // Whole texels around the rectangle, which may lie at fractions.
+        const int x0 = int(std::floor(r.minX())), y0 = int(std::floor(r.minY()));
+        const float w = f.isRotated() ? r.size.height : r.size.width;
+        const float h = f.isRotated() ? r.size.width : r.size.height;
+        rects.push_back(TexelRect{x0, y0, int(std::ceil(r.minX() + w)) - x0,
+                                  int(std::ceil(r.minY() + h)) - y0});
+    }
+    return rects;
 }
 
 void SpriteFrameCache::decodeAhead(const std::vector<std::string>& plists) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "display.h"
+#include "free_room.h"
 #include "label_textures.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
@@ -22,12 +23,42 @@ std::map<std::string, std::unique_ptr<Texture::Decoding>>& ahead() {
     return byName;
 }
 
+// The sheet picture each picture asks to be kept in (TextureCache::lodgeIn).
+std::map<std::string, std::string>& hosts() {
+    static std::map<std::string, std::string> byPicture;
+    return byPicture;
+}
+
+// The rooms given out in each host (by its id), edges included. A room is never given
+// again: a picture dropped from the cache may live on and still draw from its room.
+std::map<uint64_t, std::vector<TexelRect>>& roomsGiven() {
+    static std::map<uint64_t, std::vector<TexelRect>> byHost;
+    return byHost;
+}
+
+// Puts `guest` in room of `host` that neither the host's frames nor its other guests
+// (with their repeated edges) reach.
+void lodge(Texture* guest, Texture* host) {
+    if (!guest || !host || guest->lodgedHost()) return;
+    std::vector<TexelRect>& given = roomsGiven()[host->id()];
+    std::vector<TexelRect> taken = frameRectsOn(host);
+    taken.insert(taken.end(), given.begin(), given.end());
+    const std::optional<TexelRect> room =
+        findFreeRoom(host->getPixelsWide(), host->getPixelsHigh(), taken,
+                     guest->getPixelsWide() + 2, guest->getPixelsHigh() + 2);
+    if (room && guest->lodgeIn(host, room->x + 1, room->y + 1)) given.push_back(*room);
+}
+
 Texture* keep(const std::string& file, Texture* t) {
     if (!t) {
         reportAssetError(file, "not a picture that can be decoded");
         return nullptr;
     }
     textures()[file] = t;
+    if (auto it = hosts().find(file); it != hosts().end()) {
+        auto host = textures().find(it->second);
+        if (host != textures().end()) lodge(t, host->second.get());
+    }
     return t;
 }
 }  // namespace
@@ -69,13 +100,26 @@ Texture* TextureCache::find(const std::string& file) const {
     return it == textures().end() ? nullptr : it->second.get();
 }
 
+void TextureCache::lodgeIn(const std::string& picture, const std::string& host) {
+    hosts()[picture] = host;
+    Texture* guest = find(picture);
+    Texture* sheet = find(host);
+    if (guest && sheet) lodge(guest, sheet);
+}
+
 void TextureCache::purgeUnused() {
-    // A count of one is the cache's own reference: nothing else uses the texture.
-    for (auto it = textures().begin(); it != textures().end();) {
-        if (it->second->referenceCount() == 1)
-            it = textures().erase(it);
-        else
-            ++it;
+    // A count of one is the cache's own reference: nothing else uses the texture. A
+    // picture kept in a sheet holds the sheet: once it goes, the sheet may be unused too.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = textures().begin(); it != textures().end();) {
+            if (it->second->referenceCount() == 1) {
+                it = textures().erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
     }
     display::releaseSpareTargets();
 }

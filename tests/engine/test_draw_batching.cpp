@@ -329,4 +329,84 @@ TEST_F(DrawBatchingTest, AFrameOfSheetsClipsPicturesAndParticlesKeepsItsPixels) 
     }
 }
 
+// A quad in design points showing the texels [tx, tx + tw) × [ty, ty + th) of `t`,
+// `scale` design points a texel, turned by `degrees` about its bottom-left corner.
+void texelQuad(RenderContext& ctx, Texture* t, float x, float y, float tx, float ty, float tw,
+               float th, float scale, float degrees, Color4 c) {
+    const float W = float(t->getPixelsWide()), H = float(t->getPixelsHigh());
+    const float turn = degrees * 0.0174533f;
+    const Vec2 o(x, y), ax(std::cos(turn) * tw * scale, -std::sin(turn) * tw * scale);
+    const Vec2 ay(std::sin(turn) * th * scale, std::cos(turn) * th * scale);
+    const float u0 = tx / W, u1 = (tx + tw) / W, v0 = ty / H, v1 = (ty + th) / H;
+    const Vertex v[4] = {
+        {o, c, u0, v1}, {o + ax, c, u1, v1}, {o + ay, c, u0, v0}, {o + ax + ay, c, u1, v0}};
+    ctx.drawQuad(t, v, BlendFunc::alpha());
+}
+
+TEST_F(DrawBatchingTest, APictureKeptInASheetSharesItsCallsWhereItIsOnlyMovedAndLooksTheSame) {
+    // A sheet whose top-left quarter is its frame, and a small picture drawn over and
+    // under that frame in turn, like numbers rising beside icons. The picture kept in the
+    // sheet must give the very pixels of the same picture in a texture of its own.
+    RefPtr<Texture> sheet = gradientTexture(64, 64, 3, "sheet");
+    RefPtr<Texture> kept = gradientTexture(12, 10, 1, "kept");
+    RefPtr<Texture> own = gradientTexture(12, 10, 1, "own");
+    ASSERT_TRUE(kept->lodgeIn(sheet.get(), 40, 30));
+    ASSERT_EQ(kept->lodgedHost(), sheet.get());
+    struct Case {
+        std::string what;
+        float scale, degrees;
+        bool shared;  // drawn from the sheet: fewer calls than with its own texture
+    };
+    const std::vector<Case> cases = {
+        {"moved only", 1, 0, true},
+        {"scaled", 1.5f, 0, false},
+        {"turned", 1, 20, false},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](Texture* picture) {
+            return [&, picture](RenderContext& ctx) {
+                for (int i = 0; i < 12; ++i) {
+                    // Quarter points, fading, each overlapping the one before.
+                    const float x = 20.25f + 9.5f * float(i), y = 100.75f + 2.5f * float(i % 3);
+                    const Color4 fade{255, 255, 255, uint8_t(255 - 17 * i)};
+                    texelQuad(ctx, sheet.get(), x, y, 0, 0, 16, 16, 1, 0, fade);
+                    texelQuad(ctx, picture, x + 6, y + 4, 0, 0, 12, 10, c.scale, c.degrees, fade);
+                }
+            };
+        };
+        const Drawn fromSheet = drawWith(Mode::Reordered, draw(kept.get()));
+        const Drawn alone = drawWith(Mode::Reordered, draw(own.get()));
+        std::string first;
+        EXPECT_EQ(differingPixels(fromSheet, alone, first), 0) << c.what << ": first at " << first;
+        if (c.shared)
+            EXPECT_EQ(fromSheet.calls, 1) << c.what;
+        else
+            EXPECT_EQ(fromSheet.calls, alone.calls) << c.what;
+    }
+}
+
+TEST_F(DrawBatchingTest, APictureIsKeptOnlyInRoomOfAPictureItCanBeWrittenInto) {
+    RefPtr<Texture> sheet = gradientTexture(32, 32, 3, "sheet");
+    RefPtr<Texture> small = gradientTexture(12, 10, 1, "small");
+    struct Case {
+        std::string what;
+        Texture* host;
+        int x, y;
+    };
+    const std::vector<Case> cases = {
+        {"itself", small.get(), 1, 1},
+        {"no host", nullptr, 1, 1},
+        {"its repeated edge off the top", sheet.get(), 0, 4},
+        {"off the right", sheet.get(), 21, 4},
+        {"off the bottom", sheet.get(), 4, 22},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(small->lodgeIn(c.host, c.x, c.y)) << c.what;
+        EXPECT_EQ(small->lodgedHost(), nullptr) << c.what;
+    }
+    // The last place that fits, edges and all.
+    EXPECT_TRUE(small->lodgeIn(sheet.get(), 19, 21));
+    EXPECT_EQ(small->lodgedHost(), sheet.get());
+}
+
 }  // namespace

@@ -72,6 +72,20 @@ class Texture : public Ref {
     // that draws the same ids with the same vertices looks the same.
     uint64_t id() const { return id_; }
 
+    // A small picture drawn among a sheet's frames can also be kept inside the sheet's
+    // texture, so that its draws and the frames' take one draw call together. lodgeIn
+    // copies this texture's pixels into `host` with their top-left texel at (x, y) and
+    // its edge texels repeated once around them (as a picture's own edge is repeated
+    // when filtering reads beyond it); the texels written must be ones no draw of the
+    // host shows. False, and nothing changed, when it cannot (no such room, no renderer,
+    // a host without alpha or that is drawn into).
+    bool lodgeIn(Texture* host, int x, int y);
+    // The texture it is kept in, and where; null when it is not (or no longer: the host
+    // was made again for another renderer, without it).
+    Texture* lodgedHost() const;
+    int lodgedX() const { return hostX_; }
+    int lodgedY() const { return hostY_; }
+
     // Used by the render context for off-screen targets.
     static Texture* adopt(NativeTexture* native, int width, int height, const std::string& name);
 
@@ -89,6 +103,8 @@ class Texture : public Ref {
     uint64_t id_ = 0;
     std::string name_;
     AlphaMask alphaMask_;
+    RefPtr<Texture> host_;
+    int hostX_ = 0, hostY_ = 0;
 };
 
 // Textures by file name, shared. `purgeUnused` drops the textures nobody else retains
@@ -105,6 +121,12 @@ class TextureCache {
     // where there are no threads. Name only files the screen surely loads.
     void decodeAhead(const std::vector<std::string>& files);
     Texture* find(const std::string& file) const;
+    // Pictures drawn among the frames of a sheet (a number font beside the sheet's icons):
+    // `picture`, whenever it is loaded while the sheet's texture `host` is, is also kept
+    // in room of that texture that no frame of it reaches, when there is room (see
+    // Texture::lodgeIn); the picture's draws that show its texels one to one on upright
+    // pixels then share the sheet's draw calls, looking the very same.
+    void lodgeIn(const std::string& picture, const std::string& host);
     void purgeUnused();
     void removeAll();
     size_t size() const;

@@ -63,6 +63,35 @@ SDL_Rect nestedClip(const SDL_Rect& pixels, const std::vector<SDL_Rect>& clips) 
     return r;
 }
 
+Texture* drawnFrom(Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount) {
+    Texture* host = texture ? texture->lodgedHost() : nullptr;
+    if (!host || indexCount % 3 != 0) return texture;
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    // Where a vertex's texel lands less where it is drawn: the same for the three corners
+    // of a triangle that is only moved.
+    auto shift = [&](const SDL_Vertex& v) {
+        return SDL_FPoint{v.position.x - v.tex_coord.x * w, v.position.y - v.tex_coord.y * h};
+    };
+    constexpr float kSame = 1.0f / 1024;
+    for (int i = 0; i < indexCount; i += 3) {
+        for (int k = 0; k < 3; ++k)
+            if (indices[i + k] < 0 || indices[i + k] >= vertexCount) return texture;
+        const SDL_FPoint a = shift(vertices[indices[i]]);
+        for (int k = 1; k < 3; ++k) {
+            const SDL_FPoint b = shift(vertices[indices[i + k]]);
+            if (!(std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame)) return texture;
+        }
+    }
+    const float hw = float(host->getPixelsWide()), hh = float(host->getPixelsHigh());
+    const float x = float(texture->lodgedX()), y = float(texture->lodgedY());
+    for (int i = 0; i < vertexCount; ++i) {
+        SDL_FPoint& t = vertices[i].tex_coord;
+        t = SDL_FPoint{(x + t.x * w) / hw, (y + t.y * h) / hh};
+    }
+    return host;
+}
+
 void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, Size design) {
     renderer_ = renderer;
     softwareRenderer_ = sdl::isSoftware(renderer);
@@ -140,6 +169,7 @@ void SdlRenderContext::appendTriangles(Texture* texture, const Vertex* vertices,
         out.tex_coord = SDL_FPoint{v.u, v.v};
         scratch_.push_back(out);
     }
+    texture = drawnFrom(texture, scratch_.data(), vertexCount, indices, indexCount);
     batches_.add(texture, blend, scratch_.data(), vertexCount, indices, indexCount,
                  drawsAlone(texture, blend, scratch_.data(), vertexCount, indexCount));
     if (batches_.mode() == DrawBatcher::Mode::OneByOne) flush();  // sent as it comes

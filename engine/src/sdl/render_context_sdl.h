@@ -26,6 +26,13 @@ SDL_Rect clipPixels(const Rect& world, float sx, float sy, float designHeight);
 // rectangle off the target: SDL takes a clip of no width for no clip at all.
 SDL_Rect nestedClip(const SDL_Rect& pixels, const std::vector<SDL_Rect>& clips);
 
+// The texture a draw of `texture` goes with: the sheet it is kept in (Texture::lodgeIn)
+// when each of its triangles shows the picture's texels one to one on upright pixels
+// (moved, not scaled or turned: drawn from the sheet those come out the very same), its
+// texture coordinates then turned into the sheet's; else `texture`, vertices untouched.
+Texture* drawnFrom(Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount);
+
 class SdlRenderContext : public RenderContext {
   public:
     // Starts a frame on the renderer's current target of targetW × targetH pixels that

@@ -20,6 +20,10 @@ struct NativeTexture {
     SDL_Texture* texture = nullptr;
     uint64_t generation = 0;    // of the renderer `texture` belongs to
     bool pooledTarget = false;  // an off-screen target that goes back to the pool
+    // The host texture this picture's pixels were copied into (Texture::lodgeIn), and of
+    // which renderer: a host made again does not have them.
+    SDL_Texture* lodgedInto = nullptr;
+    uint64_t lodgedGeneration = 0;
 };
 
 namespace sdl {

@@ -1,6 +1,7 @@
 // Textures: decoded with SDL_image into surfaces, uploaded to the renderer when drawn.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -265,6 +266,61 @@ Texture* Texture::adopt(NativeTexture* native, int width, int height, const std:
     t->name_ = name;
     t->autorelease();
     return t;
+}
+
+bool Texture::lodgeIn(Texture* host, int x, int y) {
+    if (!host || host == this || !native_ || !host->native_ || host->native_->pooledTarget)
+        return false;
+    SDL_Texture* into = sdl::textureFor(host->native_);
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!into || SDL_QueryTexture(into, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STATIC || !SDL_ISPIXELFORMAT_ALPHA(format))
+        return false;
+    if (x < 1 || y < 1 || x + width_ + 1 > w || y + height_ + 1 > h) return false;
+    // This picture's own pixels: still decoded, or read again.
+    SDL_Surface* own = native_->surface;
+    SDL_Surface* read = nullptr;
+    if (!own && (!native_->file.empty() || !native_->encoded.empty()))
+        own = read = decodeAgain(*native_);
+    if (!own || own->format->format != SDL_PIXELFORMAT_RGBA32 || own->w != width_ ||
+        own->h != height_) {
+        if (read) SDL_FreeSurface(read);
+        return false;
+    }
+    // The picture with its edge texels repeated once around it.
+    const int bw = width_ + 2, bh = height_ + 2;
+    std::vector<uint8_t> bordered(size_t(bw) * size_t(bh) * 4);
+    for (int by = 0; by < bh; ++by) {
+        const int sy = std::clamp(by - 1, 0, height_ - 1);
+        const auto* row = static_cast<const uint8_t*>(own->pixels) + size_t(sy) * own->pitch;
+        for (int bx = 0; bx < bw; ++bx) {
+            const int sx = std::clamp(bx - 1, 0, width_ - 1);
+            std::memcpy(&bordered[(size_t(by) * bw + bx) * 4], row + size_t(sx) * 4, 4);
+        }
+    }
+    if (read) SDL_FreeSurface(read);
+    std::vector<uint8_t> converted(size_t(bw) * size_t(bh) * 4);
+    const SDL_Rect area{x - 1, y - 1, bw, bh};
+    if (SDL_ConvertPixels(bw, bh, SDL_PIXELFORMAT_RGBA32, bordered.data(), bw * 4, format,
+                          converted.data(), bw * 4) != 0 ||
+        SDL_UpdateTexture(into, &area, converted.data(), bw * 4) != 0)
+        return false;
+    native_->lodgedInto = into;
+    native_->lodgedGeneration = host->native_->generation;
+    host_ = host;
+    hostX_ = x;
+    hostY_ = y;
+    return true;
+}
+
+Texture* Texture::lodgedHost() const {
+    if (!host_ || !native_) return nullptr;
+    const NativeTexture* h = host_->native_;
+    if (!h || h->texture != native_->lodgedInto || h->generation != native_->lodgedGeneration ||
+        h->generation != sdl::rendererGeneration())
+        return nullptr;
+    return host_.get();
 }
 
 Texture::~Texture() {
