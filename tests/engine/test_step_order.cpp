@@ -195,7 +195,7 @@ TEST_F(StepOrderTest, WorkThatEndsAndComesBackRunsAgain) {
 TEST_F(StepOrderTest, FreedNodesLeaveTheStepsAlone) {
     Scene* scene = test_support::runEmptyScene();
     for (int i = 0; i < 20; ++i) {
-        Node* n = i % 2 ? static_cast<Node*>(Drawer::create(&log, "d" + std::to_string(i)))
+        Node* n = i % 2 ? static_cast<Node*>(Drawer::create(&log, std::to_string(i).insert(0, "d")))
                         : Node::create();
         scene->addChild(n, i % 3 - 1, 100 + i);
         n->runAction(RepeatForever::create(MoveBy::create(1, Vec2(1, 0))));

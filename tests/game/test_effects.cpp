@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "GameEffect.h"
@@ -91,7 +92,9 @@ TEST_F(Effects, AnEffectOverAnItemEndsItsNumberWhereItsIconBegins) {
         effect->setEffect(c.type, c.value, c.x, c.y);
         auto* label = childOf<stage::AtlasLabel>(effect);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), ":" + std::to_string(c.value));
+        char shown[16];  // formatted: GCC 12 at -O3 misreads a concatenation here
+        std::snprintf(shown, sizeof shown, ":%d", c.value);
+        EXPECT_EQ(label->getString(), shown);
         EXPECT_EQ(label->getPosition(), c.label);
         ASSERT_NE(icon(effect), nullptr);
         EXPECT_EQ(icon(effect)->getPosition(), c.icon);
