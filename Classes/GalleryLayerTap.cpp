@@ -146,6 +146,27 @@ int indexAt(const std::vector<Reachable>& items, stage::Vec2 p) {
     return -1;
 }
 
+// Of the pictures a tap can reach, those that decide whether a point in `box` answers with
+// `sprite`: the ones drawn over it and itself (nothing under it is asked before it), and of
+// those only the ones whose picture reaches into the box (give or take a point, for the
+// rounding). A search over the box's points asks just these, with the same answers.
+std::vector<Reachable> decidersOf(const std::vector<Reachable>& items, const stage::Sprite* sprite,
+                                  const stage::Rect& box) {
+    constexpr float kMargin = 1;
+    const stage::Rect near(box.origin.x - kMargin, box.origin.y - kMargin,
+                           box.size.width + 2 * kMargin, box.size.height + 2 * kMargin);
+    std::vector<Reachable> deciders;
+    for (const Reachable& item : items) {
+        const stage::Vec2 o = item.sprite->quadOrigin();
+        const stage::Size size = item.sprite->getTextureRect().size;
+        const stage::Rect drawn = item.sprite->nodeToParentTransform().applyToRect(
+            stage::Rect(o.x, o.y, size.width, size.height));
+        if (item.sprite == sprite || drawn.intersects(near)) deciders.push_back(item);
+        if (item.sprite == sprite) break;
+    }
+    return deciders;
+}
+
 }  // namespace
 
 int GalleryLayer::itemIndexAt(stage::Vec2 p) const {
@@ -156,8 +177,8 @@ bool GalleryLayer::tapPointOf(int index, stage::Vec2& out) const {
     if (index < 0 || index >= static_cast<int>(common::m_vWuPin.size())) return false;
     const stage::Sprite* sprite = common::m_vWuPin[index]->m_pSprite;
     if (!sprite) return false;
-    const std::vector<Reachable> items = reachableItems(getChildren());
     const stage::Rect box = sprite->getBoundingBox();
+    const std::vector<Reachable> items = decidersOf(reachableItems(getChildren()), sprite, box);
     const stage::Vec2 centre(box.midX(), box.midY());
     if (indexAt(items, centre) == index) {
         out = centre;
