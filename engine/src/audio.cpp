@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "sdl/sdl_audio.h"
 #include "stage/files.h"
@@ -24,6 +25,10 @@ struct AudioState {
     bool openFailed = false;
     std::map<std::string, sdl::MixerMusic*> music;
     std::map<std::string, sdl::MixerEffect*> effects;
+    // Effects preloaded but not played yet, as read from their files: decoded, an effect
+    // takes some forty times the room (a second of sound is 172 KB at the device's rate),
+    // and a run plays only some of the effects it preloads.
+    std::map<std::string, std::vector<uint8_t>> encodedEffects;
     std::string currentMusic;
     bool musicPlaying = false;  // what was asked for: true between play and stop/pause
     bool musicPaused = false;
@@ -67,13 +72,27 @@ sdl::MixerMusic* loadMusic(const std::string& file) {
     return m;
 }
 
+// Reads an effect's file and keeps its bytes to be decoded when it is first played.
+void holdEffect(const std::string& file) {
+    AudioState& s = state();
+    if (s.effects.count(file) || s.encodedEffects.count(file)) return;
+    if (!ensureOpen()) return;
+    std::vector<uint8_t> bytes;
+    if (readSound(file, bytes)) s.encodedEffects[file] = std::move(bytes);
+}
+
 sdl::MixerEffect* loadEffect(const std::string& file) {
     AudioState& s = state();
     auto it = s.effects.find(file);
     if (it != s.effects.end()) return it->second;
     if (!ensureOpen()) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!readSound(file, bytes)) return nullptr;
+    if (auto held = s.encodedEffects.find(file); held != s.encodedEffects.end()) {
+        bytes = std::move(held->second);
+        s.encodedEffects.erase(held);
+    } else if (!readSound(file, bytes)) {
+        return nullptr;
+    }
     sdl::MixerEffect* e = sdl::mixerLoadEffect(bytes, file);
     if (e) s.effects[file] = e;
     return e;
@@ -113,6 +132,7 @@ void AudioState::release() {
     for (auto& [name, e] : effects) sdl::mixerFreeEffect(e);
     music.clear();
     effects.clear();
+    encodedEffects.clear();
     currentMusic.clear();
     musicPlaying = false;
     musicPaused = false;
@@ -130,7 +150,7 @@ void Audio::preloadMusic(const std::string& file) {
 }
 
 void Audio::preloadEffect(const std::string& file) {
-    loadEffect(file);
+    holdEffect(file);
 }
 
 void Audio::playMusic(const std::string& file, bool loop) {
@@ -192,6 +212,10 @@ bool Audio::isMusicLoaded(const std::string& file) const {
 }
 
 bool Audio::isEffectLoaded(const std::string& file) const {
+    return state().effects.count(file) > 0 || state().encodedEffects.count(file) > 0;
+}
+
+bool Audio::isEffectDecoded(const std::string& file) const {
     return state().effects.count(file) > 0;
 }
 

@@ -74,6 +74,33 @@ TEST_F(AudioTest, LoadsRealOggAndMp3Files) {
     audio.stopAllEffects();
 }
 
+// A preloaded effect is held as its file until it is first played, then decoded once and
+// kept; a shutdown forgets both kinds, and a play after it reads and decodes again.
+TEST_F(AudioTest, APreloadedEffectIsDecodedAtItsFirstPlayAndAgainAfterAShutdown) {
+    Audio& audio = Audio::instance();
+    ASSERT_TRUE(audio.open());
+    audio.preloadEffect("beep.ogg");
+    audio.preloadEffect("tone.mp3");
+    EXPECT_TRUE(audio.isEffectLoaded("beep.ogg"));
+    EXPECT_FALSE(audio.isEffectDecoded("beep.ogg"));
+    EXPECT_FALSE(audio.isEffectDecoded("tone.mp3"));
+
+    audio.playEffect("beep.ogg");
+    EXPECT_TRUE(audio.isEffectDecoded("beep.ogg"));
+    EXPECT_FALSE(audio.isEffectDecoded("tone.mp3")) << "only the effect played is decoded";
+    audio.preloadEffect("beep.ogg");  // preloading a decoded effect keeps it decoded
+    EXPECT_TRUE(audio.isEffectDecoded("beep.ogg"));
+
+    audio.shutdown();
+    for (const char* file : {"beep.ogg", "tone.mp3"}) {
+        EXPECT_FALSE(audio.isEffectLoaded(file)) << file;
+        EXPECT_FALSE(audio.isEffectDecoded(file)) << file;
+    }
+    audio.playEffect("tone.mp3");
+    EXPECT_TRUE(audio.isEffectDecoded("tone.mp3"));
+    EXPECT_EQ(audio.record().size(), 2u);
+}
+
 TEST_F(AudioTest, MusicPausesResumesAndIsReleasedWhenStopped) {
     Audio& audio = Audio::instance();
     EXPECT_FALSE(audio.isMusicPlaying());

@@ -36,9 +36,12 @@ class Audio {
 
     // True while the mixer device is open.
     bool isOpen() const;
-    // Whether a file was decoded and is held (a preloaded or played sound).
+    // Whether a sound's file was read and is held (a preloaded or played sound). A
+    // preloaded effect is held as its file's bytes and decoded when it is first played;
+    // from then on it stays decoded.
     bool isMusicLoaded(const std::string& file) const;
     bool isEffectLoaded(const std::string& file) const;
+    bool isEffectDecoded(const std::string& file) const;
 
     // The record holds requests only while recording is on (off at start: the game never
     // reads it, and a record of every sound would grow for as long as the game runs), and
