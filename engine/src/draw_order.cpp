@@ -4,6 +4,18 @@
 
 namespace stage {
 
+namespace {
+uint64_t generation = 0;
+}  // namespace
+
+uint64_t treeGeneration() {
+    return generation;
+}
+
+void noteTreeChanged() {
+    ++generation;
+}
+
 void forEachInDrawOrder(Node* root, const std::function<void(Node*)>& fn) {
     if (!root) return;
     const auto& children = root->getChildren();

@@ -20,4 +20,10 @@ using DrawOrderKey = std::vector<std::pair<int64_t, uint64_t>>;
 // False when the node is not in root's subtree.
 bool drawOrderKey(const Node* root, const Node* node, DrawOrderKey& key);
 
+// Counts the changes that can move a node in drawing order (a child added, removed or
+// reordered, a node freed with its children): while it stays the same, so does every
+// node's place.
+uint64_t treeGeneration();
+void noteTreeChanged();
+
 }  // namespace stage

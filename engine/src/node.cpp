@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "draw_order.h"
 #include "node_runtime.h"
 #include "stage/action.h"
 #include "stage/render.h"
@@ -38,6 +39,7 @@ Node::~Node() {
         delete runtime_;
         runtime_ = nullptr;
     }
+    if (!children_.empty()) noteTreeChanged();
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -82,6 +84,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = nextArrival();
     children_.push_back(child);
     childrenDirty_ = true;
+    noteTreeChanged();
     if (running_) child->onEnter();
 }
 
@@ -102,6 +105,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->parent_ = nullptr;
+    noteTreeChanged();
     child->release();
 }
 
@@ -127,6 +131,7 @@ void Node::reorderChild(Node* child, int z) {
     child->z_ = z;
     child->arrival_ = nextArrival();
     childrenDirty_ = true;
+    noteTreeChanged();
 }
 
 void Node::replaceChild(Node* old, Node* replacement, bool cleanup) {
@@ -138,6 +143,7 @@ void Node::replaceChild(Node* old, Node* replacement, bool cleanup) {
     if (replacement->parent_ != this) return;  // taken away again while `old` left
     replacement->arrival_ = arrival;
     childrenDirty_ = true;
+    noteTreeChanged();
 }
 
 const std::vector<Node*>& Node::getChildren() const {

@@ -43,9 +43,17 @@ void NodeRuntimeAccess::unlist(std::vector<Node*>& list, Node& node, bool work) 
 
 namespace {
 
-std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates) {
-    // Three times a step: the keys go one after another into one buffer kept from step to
-    // step, so that sorting allocates nothing per node.
+// The last order worked out for one pass's list: while the tree and the list are as they
+// were, the nodes keep their places and the order is taken as it stands.
+struct KeptOrder {
+    const Node* root = nullptr;
+    uint64_t generation = 0;
+    std::vector<Node*> candidates, ordered;
+};
+
+void sortInDrawOrder(Node* root, const std::vector<Node*>& candidates, std::vector<Node*>& out) {
+    // The keys go one after another into one buffer kept from step to step, so that
+    // sorting allocates nothing per node.
     struct Keyed {
         size_t begin, size;
         Node* node;
@@ -65,10 +73,31 @@ std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& cand
         return std::lexicographical_compare(at + l.begin, at + l.begin + l.size, at + r.begin,
                                             at + r.begin + r.size);
     });
-    std::vector<RefPtr<Node>> nodes;
-    nodes.reserve(keyed->size());
-    for (const Keyed& k : *keyed) nodes.emplace_back(k.node);
-    return nodes;
+    out.clear();
+    for (const Keyed& k : *keyed) out.push_back(k.node);
+}
+
+std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates,
+                                      KeptOrder& kept) {
+    // A node of the list is freed only once it left the tree, which changes the tree's
+    // generation: a list equal to the kept one names the same live nodes.
+    if (kept.root != root || kept.generation != treeGeneration() || kept.candidates != candidates) {
+        sortInDrawOrder(root, candidates, kept.ordered);
+        kept.root = root;
+        kept.generation = treeGeneration();
+        kept.candidates = candidates;
+    }
+    return std::vector<RefPtr<Node>>(kept.ordered.begin(), kept.ordered.end());
+}
+
+// Never destroyed, as the lists.
+KeptOrder& keptWorkOrder() {
+    static auto* kept = new KeptOrder();
+    return *kept;
+}
+KeptOrder& keptDrawOrder() {
+    static auto* kept = new KeptOrder();
+    return *kept;
 }
 
 }  // namespace
@@ -104,12 +133,12 @@ std::vector<RefPtr<Node>> withWork(Node* root) {
         else
             NodeRuntimeAccess::unlist(list, *n, true);  // moves only nodes already looked at
     }
-    return inDrawOrder(root, busy);
+    return inDrawOrder(root, busy, keptWorkOrder());
 }
 
 std::vector<RefPtr<Node>> withDraw(Node* root) {
     if (!root) return {};
-    return inDrawOrder(root, drawList());
+    return inDrawOrder(root, drawList(), keptDrawOrder());
 }
 
 void callDraw(Node& node) {

@@ -122,6 +122,63 @@ TEST_F(StepOrderTest, EveryPassFollowsDrawingOrderOfTheNodesWithWork) {
     EXPECT_EQ(log, expected);
 }
 
+// The same nodes with work, step after step, while the tree around them changes between
+// the steps: each step's passes follow the tree as it is then.
+TEST_F(StepOrderTest, ATreeChangedBetweenStepsIsFollowedByTheNextStep) {
+    struct Change {
+        const char* what;
+        std::function<void(Scene*, std::vector<Node*>&)> apply;
+    };
+    // The nodes: three parents under the scene, each with two workers under it.
+    const Change changes[] = {
+        {"a worker reordered among its siblings",
+         [](Scene*, std::vector<Node*>& n) { n[0]->reorderChild(n[3], 5); }},
+        {"a parent reordered, its workers with it",
+         [](Scene* s, std::vector<Node*>& n) { s->reorderChild(n[2], -5); }},
+        {"a worker moved under another parent",
+         [](Scene*, std::vector<Node*>& n) {
+             RefPtr<Node> keep(n[4]);
+             n[4]->removeFromParent(false);
+             n[2]->addChild(n[4], -1);
+         }},
+        {"a plain node put in a parent's place",
+         [](Scene* s, std::vector<Node*>& n) {
+             RefPtr<Node> keep(n[0]);
+             s->replaceChild(n[0], Node::create(), false);
+             s->addChild(n[0], 7);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        test_support::openHeadlessStage();
+        Scene* scene = test_support::runEmptyScene();
+        std::vector<Node*> nodes;
+        for (int p = 0; p < 3; ++p) {
+            nodes.push_back(Node::create());
+            scene->addChild(nodes.back(), p);
+        }
+        const char* const workerNames[] = {"w0", "w1", "w2", "w3", "w4", "w5"};
+        for (int w = 0; w < 6; ++w) {
+            Node* worker = Drawer::create(&log, workerNames[w]);
+            nodes[size_t(w / 2)]->addChild(worker, w % 2);
+            const std::string name = worker->getName();
+            worker->schedule([this, name](float) { log.push_back("tick " + name); }, "t");
+            nodes.push_back(worker);
+        }
+        runSteps(2);
+        change.apply(scene, nodes);
+        Log expected;
+        for (const char* pass : {"tick ", "draw "}) {
+            drawingOrder(scene, [&](Node* n) {
+                if (!n->getName().empty()) expected.push_back(pass + n->getName());
+            });
+        }
+        log.clear();
+        runSteps(1);
+        EXPECT_EQ(log, expected);
+    }
+}
+
 TEST_F(StepOrderTest, NodesAddedOrRemovedDuringAPassWaitOrDropOut) {
     Scene* scene = test_support::runEmptyScene();
     Node* first = Node::create();
