@@ -93,10 +93,12 @@ void ZwoptexUtils::initZwoptxUtilsGamePlay() {
     initZwoptxUtils();
     name(m_pGamePlay, "gameplay.plist");
     // A floating effect's number rises beside its icon from this sheet, over the other
-    // effects: kept in the sheet's texture, the numbers and icons of every effect on the
-    // screen take one draw call rather than one per overlap.
-    for (const char* font : {"numcf.png", "numgole.png"})
+    // effects, and the targets' names and counts lie on its slots and on the notice:
+    // kept in the sheet's texture, they and the pieces under them take one draw call
+    // rather than one per overlap.
+    for (const char* font : {"numcf.png", "numgole.png", "numwp.png"})
         stage::TextureCache::instance().lodgeIn(font, "gameplay.png");
+    stage::TextureCache::instance().lodgeTextsIn("gameplay.png");
 }
 
 void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pictures) {

@@ -1,6 +1,7 @@
 #pragma once
 // Room in a texture that no sheet frame reaches, for a small picture to share the
 // texture with the frames it is drawn among (see TextureCache::lodgeIn).
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,5 +23,9 @@ std::optional<TexelRect> findFreeRoom(int width, int height, const std::vector<T
 // The rectangles of the texture that the frames of the loaded sheets show (a turned
 // frame's as stored, turned).
 std::vector<TexelRect> frameRectsOn(const Texture* texture);
+
+// Gives back the room of the picture kept at texel (x, y) of the host with this id, once
+// the picture goes: another may be kept there then.
+void releaseRoom(uint64_t hostId, int x, int y);
 
 }  // namespace stage

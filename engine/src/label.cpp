@@ -81,6 +81,7 @@ void Label::rasterise() {
     }
     Texture* texture =
         Texture::createFromRGBA(raster.rgba.data(), raster.width, raster.height, "label:" + text_);
+    TextureCache::instance().lodgeText(texture);
     label_textures::keep(file, pixelSize, text_, texture);
     setTexture(texture);
     setTextureRect(Rect(0, 0, float(raster.width), float(raster.height)));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -29,11 +30,16 @@ std::map<std::string, std::string>& hosts() {
     return byPicture;
 }
 
-// The rooms given out in each host (by its id), edges included. A room is never given
-// again: a picture dropped from the cache may live on and still draw from its room.
+// The rooms given out in each host (by its id), edges included, each until the picture
+// in it goes. Never freed: a texture let go at exit still gives its room back.
 std::map<uint64_t, std::vector<TexelRect>>& roomsGiven() {
-    static std::map<uint64_t, std::vector<TexelRect>> byHost;
-    return byHost;
+    static auto* byHost = new std::map<uint64_t, std::vector<TexelRect>>();
+    return *byHost;
+}
+
+std::string& textsHost() {
+    static std::string file;
+    return file;
 }
 
 // Puts `guest` in room of `host` that neither the host's frames nor its other guests
@@ -105,6 +111,24 @@ void TextureCache::lodgeIn(const std::string& picture, const std::string& host) 
     Texture* guest = find(picture);
     Texture* sheet = find(host);
     if (guest && sheet) lodge(guest, sheet);
+}
+
+void TextureCache::lodgeTextsIn(const std::string& host) {
+    textsHost() = host;
+}
+
+void TextureCache::lodgeText(Texture* text) {
+    if (textsHost().empty()) return;
+    if (Texture* host = find(textsHost())) lodge(text, host);
+}
+
+void releaseRoom(uint64_t hostId, int x, int y) {
+    auto it = roomsGiven().find(hostId);
+    if (it == roomsGiven().end()) return;
+    std::vector<TexelRect>& rooms = it->second;
+    rooms.erase(std::remove_if(rooms.begin(), rooms.end(),
+                               [&](const TexelRect& r) { return r.x + 1 == x && r.y + 1 == y; }),
+                rooms.end());
 }
 
 void TextureCache::purgeUnused() {

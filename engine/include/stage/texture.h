@@ -127,6 +127,12 @@ class TextureCache {
     // Texture::lodgeIn); the picture's draws that show its texels one to one on upright
     // pixels then share the sheet's draw calls, looking the very same.
     void lodgeIn(const std::string& picture, const std::string& host);
+    // The same for the texts of labels (the HUD's names over the sheet's slots): every
+    // text rasterised while `host` is loaded is kept in its room too, where there is
+    // room left. An empty name asks for no host.
+    void lodgeTextsIn(const std::string& host);
+    // Keeps a label's text in the host named by lodgeTextsIn, when it is loaded.
+    void lodgeText(Texture* text);
     void purgeUnused();
     void removeAll();
     size_t size() const;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "free_room.h"
 #include "png_rows.h"
 #include "sdl/banded_upload_sdl.h"
 #include "sdl/sdl_display.h"
@@ -324,6 +325,7 @@ Texture* Texture::lodgedHost() const {
 }
 
 Texture::~Texture() {
+    if (host_) releaseRoom(host_->id(), hostX_, hostY_);
     if (!native_) return;
     // A texture of a renderer that was destroyed went with it.
     if (native_->texture && native_->generation == sdl::rendererGeneration() && sdl::renderer()) {
