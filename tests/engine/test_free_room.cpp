@@ -75,4 +75,31 @@ TEST_F(SheetRoomTest, APictureAskedForASheetIsKeptInItClearOfItsFrames) {
     for (const TexelRect& f : frames) EXPECT_TRUE(apart(room, f));
 }
 
+TEST_F(SheetRoomTest, ATextsRoomIsGivenAgainOnlyOnceItsTextureHasGone) {
+    TextureCache& cache = TextureCache::instance();
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(
+        test_support::testDataPath("sheet_format2.plist")));
+    const std::string sheetFile = test_support::testDataPath("fixture_sheet.png");
+    Texture* sheet = cache.find(sheetFile);
+    ASSERT_NE(sheet, nullptr);
+    cache.lodgeTextsIn(sheetFile);
+    const std::vector<uint8_t> px(size_t(6) * 5 * 4, 200);
+    auto text = [&] {
+        RefPtr<Texture> t = Texture::createFromRGBA(px.data(), 6, 5, "text");
+        cache.lodgeText(t.get());
+        EXPECT_EQ(t->lodgedHost(), sheet);
+        return t;
+    };
+    RefPtr<Texture> first = text();
+    const int x = first->lodgedX(), y = first->lodgedY();
+    RefPtr<Texture> second = text();
+    EXPECT_FALSE(second->lodgedX() == x && second->lodgedY() == y) << "two texts in one room";
+    first.reset();
+    step();  // the pool lets the first texture go
+    RefPtr<Texture> third = text();
+    EXPECT_EQ(third->lodgedX(), x);
+    EXPECT_EQ(third->lodgedY(), y);
+    cache.lodgeTextsIn("");
+}
+
 }  // namespace
