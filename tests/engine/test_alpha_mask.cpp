@@ -79,6 +79,41 @@ TEST(AlphaMask, ThresholdRowPitchAndOutside) {
     EXPECT_TRUE(AlphaMask::fromRGBA(nullptr, 3, 2, 16).empty());
 }
 
+// Widths below, at and across a word's 64 pixels, rows padded, the whole picture at once
+// or in bands of rows that start inside a word: each bit is its own pixel's.
+TEST(AlphaMask, EveryPixelOfWideAndBandedPicturesIsItsOwn) {
+    struct Case {
+        int width, height, band;  // band 0: the whole picture at once
+    };
+    const Case cases[] = {{1, 5, 0},   {63, 4, 0},  {64, 3, 0},  {65, 3, 0},
+                          {130, 5, 0}, {200, 7, 3}, {129, 9, 2}, {64, 6, 5}};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return uint8_t(seed >> 24);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " band " +
+                     std::to_string(c.band));
+        const int pitch = c.width * 4 + 8;
+        std::vector<uint8_t> px(size_t(pitch) * size_t(c.height));
+        for (uint8_t& v : px) v = next();
+        AlphaMask mask;
+        if (c.band == 0) {
+            mask = AlphaMask::fromRGBA(px.data(), c.width, c.height, pitch);
+        } else {
+            mask = AlphaMask::clear(c.width, c.height);
+            for (int row = 0; row < c.height; row += c.band)
+                mask.markRows(row, px.data() + size_t(row) * size_t(pitch), c.band, pitch);
+        }
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(mask.isOpaque(x, y), px[size_t(y) * size_t(pitch) + size_t(x) * 4 + 3] >=
+                                                   AlphaMask::kOpaqueAlpha)
+                    << x << "," << y;
+    }
+}
+
 TEST_F(AlphaMaskTest, EveryStorageOfAPictureShowsThePicture) {
     // 1. The picture alone, as its own texture.
     {
