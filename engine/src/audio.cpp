@@ -52,22 +52,28 @@ bool ensureOpen() {
     return s.open;
 }
 
-// Reads a sound through Files; a missing file is reported once and yields false.
-bool readSound(const std::string& file, std::vector<uint8_t>& bytes) {
-    if (Files::instance().readWhole(file, bytes)) return true;
+bool sayMissing(const std::string& file) {
     if (state().reportedMissing.insert(file).second)
         std::fprintf(stderr, "audio: sound file not found: %s\n", file.c_str());
     return false;
 }
 
+// Reads a sound through Files; a missing file is reported once and yields false.
+bool readSound(const std::string& file, std::vector<uint8_t>& bytes) {
+    return Files::instance().readWhole(file, bytes) || sayMissing(file);
+}
+
+// Music is read from its file as it plays, not held whole (the menu's is half a megabyte).
 sdl::MixerMusic* loadMusic(const std::string& file) {
     AudioState& s = state();
     auto it = s.music.find(file);
     if (it != s.music.end()) return it->second;
     if (!ensureOpen()) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!readSound(file, bytes)) return nullptr;
-    sdl::MixerMusic* m = sdl::mixerLoadMusic(std::move(bytes), file);
+    if (!Files::instance().exists(file)) {
+        sayMissing(file);
+        return nullptr;
+    }
+    sdl::MixerMusic* m = sdl::mixerOpenMusic(Files::instance().fullPathForFilename(file), file);
     if (m) s.music[file] = m;
     return m;
 }

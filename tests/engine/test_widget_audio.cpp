@@ -101,6 +101,25 @@ TEST_F(AudioTest, APreloadedEffectIsDecodedAtItsFirstPlayAndAgainAfterAShutdown)
     EXPECT_EQ(audio.record().size(), 2u);
 }
 
+// Music is opened from its file and read as it plays: a file that is missing or not a sound
+// loads nothing, and the music that did load plays.
+TEST_F(AudioTest, MusicLoadsOnlyFromAFileThatIsASound) {
+    struct Case {
+        const char* file;
+        bool loads;
+    };
+    Audio& audio = Audio::instance();
+    ASSERT_TRUE(audio.open());
+    for (const Case& c : {Case{"tone.mp3", true}, Case{"beep.ogg", true},
+                          Case{"no_such_music.mp3", false}, Case{"square.png", false}}) {
+        audio.preloadMusic(c.file);
+        EXPECT_EQ(audio.isMusicLoaded(c.file), c.loads) << c.file;
+    }
+    audio.playMusic("tone.mp3", false);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.stopMusic();
+}
+
 TEST_F(AudioTest, MusicPausesResumesAndIsReleasedWhenStopped) {
     Audio& audio = Audio::instance();
     EXPECT_FALSE(audio.isMusicPlaying());

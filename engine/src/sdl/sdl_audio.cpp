@@ -10,8 +10,7 @@
 namespace stage::sdl {
 
 struct MixerMusic {
-    std::vector<uint8_t> bytes;  // Mix_Music streams from these while it plays
-    Mix_Music* music = nullptr;
+    Mix_Music* music = nullptr;  // streams from its file while it plays
 };
 
 struct MixerEffect {
@@ -76,16 +75,14 @@ void mixerClose() {
     }
 }
 
-MixerMusic* mixerLoadMusic(std::vector<uint8_t> bytes, const std::string& name) {
-    auto* m = new MixerMusic{std::move(bytes), nullptr};
-    SDL_RWops* rw = SDL_RWFromConstMem(m->bytes.data(), int(m->bytes.size()));
-    m->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!m->music) {
+MixerMusic* mixerOpenMusic(const std::string& path, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // closes the file with it
+    if (!music) {
         std::fprintf(stderr, "audio: cannot decode music %s: %s\n", name.c_str(), Mix_GetError());
-        delete m;
         return nullptr;
     }
-    return m;
+    return new MixerMusic{music};
 }
 
 void mixerFreeMusic(MixerMusic* music) {

@@ -1,14 +1,14 @@
 #pragma once
 // The SDL2_mixer side of the audio layer: a device, loaded music and loaded effects.
-// Everything here works on bytes already read through Files, so sounds also load from a
-// phone's package.
+// Effects are decoded from bytes read through Files; music streams from its file, opened
+// as Files opens them, so sounds also load from a phone's package.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace stage::sdl {
 
-struct MixerMusic;   // a decoded-on-the-fly music stream and the bytes it reads from
+struct MixerMusic;   // a music stream decoded on the fly from its open file
 struct MixerEffect;  // a fully decoded effect
 
 // Opens the audio subsystem and the mixer device; false (and a line on stderr) when no
@@ -18,8 +18,8 @@ void mixerClose();
 // Samples per mixing buffer of the open device (0 while none is open).
 int mixerBufferSamples();
 
-// Null (and a line on stderr) when the bytes are not a sound SDL_mixer can decode.
-MixerMusic* mixerLoadMusic(std::vector<uint8_t> bytes, const std::string& name);
+// Null (and a line on stderr) when the file is not a sound SDL_mixer can decode.
+MixerMusic* mixerOpenMusic(const std::string& path, const std::string& name);
 void mixerFreeMusic(MixerMusic* music);
 bool mixerPlayMusic(MixerMusic* music, bool loop);
 void mixerHaltMusic();
