@@ -2,6 +2,7 @@
 // steps at once, in order and whole however many a step writes; a crash keeps the lines
 // of the step it broke off.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,7 +93,13 @@ TEST_F(AutomationLogFile, ACrashKeepsTheLinesOfTheStepItBrokeOff) {
     };
     const Case cases[] = {
         {"abort", [] { std::abort(); }},
-        {"a fault", [] { *static_cast<volatile int*>(nullptr) = 1; }},
+        // A write to a page that takes none: a real fault, which no sanitizer stops before
+        // it happens (a null pointer is caught and reported without one).
+        {"a fault",
+         [] {
+             void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             *static_cast<volatile int*>(page) = 1;
+         }},
     };
     // The dying copy runs this test again from its start (no threads forked with it), and
     // finds the log's path where this one leaves it.
