@@ -3,6 +3,7 @@
 // changed while a step runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,8 +253,9 @@ TEST_F(StepOrderTest, WorkThatEndsAndComesBackRunsAgain) {
 TEST_F(StepOrderTest, FreedNodesLeaveTheStepsAlone) {
     Scene* scene = test_support::runEmptyScene();
     for (int i = 0; i < 20; ++i) {
-        Node* n = i % 2 ? static_cast<Node*>(Drawer::create(&log, std::to_string(i).insert(0, "d")))
-                        : Node::create();
+        char name[16];  // formatted: GCC 12 at -O3 misreads a concatenation here
+        std::snprintf(name, sizeof name, "d%d", i);
+        Node* n = i % 2 ? static_cast<Node*>(Drawer::create(&log, name)) : Node::create();
         scene->addChild(n, i % 3 - 1, 100 + i);
         n->runAction(RepeatForever::create(MoveBy::create(1, Vec2(1, 0))));
         n->schedule([](float) {}, "t");
