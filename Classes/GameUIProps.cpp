@@ -1,6 +1,5 @@
 // The four prop buttons of the HUD: trash can, alarm clock, magnifier, reset.
 #include <algorithm>
-#include <memory>
 
 #include "GalleryLayer.h"
 #include "GameEffect.h"
@@ -16,7 +15,6 @@
 #include "stage/particle_system.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
-#include "stage/texture.h"
 
 namespace {
 
@@ -25,10 +23,6 @@ enum Prop { kTrashCan = 0, kAlarmClock = 1, kMagnifier = 2, kReset = 3 };
 constexpr int kAlarmFrames = 1800;  // 30 s
 // Textbooks carry tags from 100 up; the lamps' glows start at 700 + an item id.
 constexpr int kLastBookTag = 699;
-// Half a second after the tutorial the pictures only it showed are dropped: by then no
-// frame the engine keeps to compare with draws them.
-constexpr int kPurgeAfterSteps = 30;
-const char* const kPurgeKey = "GameUI.purgeAfterTutorial";
 
 void playClick() {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
@@ -69,17 +63,6 @@ void GameUI::endTutorial() {
     xinshou = false;
     m_iNoticeDone = 1;  // the first targets were shown by the tutorial
     save();
-    // The tutorial's overlays were the round's only use of the skills sheet (3.3 MB): it
-    // goes, once the frames the engine keeps from the last steps no longer draw them.
-    ZwoptexUtils::getInstance()->releaseJiNeng();
-    auto steps = std::make_shared<int>(kPurgeAfterSteps);
-    schedule(
-        [this, steps](float) {
-            if (--*steps > 0) return;
-            unschedule(kPurgeKey);
-            stage::TextureCache::instance().purgeUnused();
-        },
-        kPurgeKey);
 }
 
 void GameUI::propCallback(stage::Ref* sender) {

@@ -101,10 +101,6 @@ void ZwoptexUtils::initZwoptxUtilsGamePlay() {
     stage::TextureCache::instance().lodgeTextsIn("gameplay.png");
 }
 
-void ZwoptexUtils::releaseJiNeng() {
-    m_pJiNeng.release();
-}
-
 void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pictures) {
     // The main menu shows its buttons and the HUD's pieces; a round also its items and
     // its own pieces (the skills sheet only in the tutorial and pop-overs: one decoded

@@ -18,9 +18,6 @@ class ZwoptexUtils {
     virtual void initZwoptxUtils();
     virtual void initZwoptxUtilsMenu();
     virtual void initZwoptxUtilsGamePlay();
-    // Lets go of the skills sheet's frames: its picture goes with the next purge of unused
-    // textures unless a sprite still shows it; the next getter reads it again.
-    void releaseJiNeng();
     virtual void removePlist();
     virtual stage::Sprite* getWuPinAniFrames(const char* name);
     virtual stage::Sprite* getAnNiuAniFrames(const char* name);
