@@ -84,12 +84,10 @@ void ZwoptexUtils::initZwoptxUtilsMenu() {
 // A round shows none of the menus' sheets (2.6 MB of pictures, 9.5 MB once the
 // help or the about screen was seen): their frames go now and their pictures with the
 // menu scene (the round's purge of unused textures). They stay named, and a menu reads
-// them again when it asks. The skills sheet (3.3 MB) goes too: a round shows it only in
-// the tutorial's overlays and in the pop-overs it opens (the leave confirmation, the
-// skills), which read it again. The menus keep the round's sheets: the next round then
-// starts without decoding them again.
+// them again when it asks. The menus keep the round's sheets: the next round then starts
+// without decoding them again.
 void ZwoptexUtils::initZwoptxUtilsGamePlay() {
-    for (Sheet* sheet : {&m_pMenu, &m_pMenu1, &m_pMenu3, &m_pJiNeng}) sheet->release();
+    for (Sheet* sheet : {&m_pMenu, &m_pMenu1, &m_pMenu3}) sheet->release();
     initZwoptxUtils();
     name(m_pGamePlay, "gameplay.plist");
     // A floating effect's number rises beside its icon from this sheet, over the other
@@ -102,15 +100,13 @@ void ZwoptexUtils::initZwoptxUtilsGamePlay() {
 }
 
 void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pictures) {
-    // The main menu shows its buttons and the HUD's pieces; a round also its items and
-    // its own pieces (the skills sheet only in the tutorial and pop-overs: one decoded
-    // ahead and not shown would wait here, decoded, until they open). The menu names the
-    // item sheet without showing it.
+    // The main menu shows its buttons and the HUD's pieces; a round also its items, its
+    // own pieces and the skills' icons. The menu names the item sheet without showing it.
     std::vector<std::string> sheets;
     const std::vector<const Sheet*> shown =
         screen == Screen::Menu
             ? std::vector<const Sheet*>{&m_pMenu1, &m_pAnNiu, &m_pUi}
-            : std::vector<const Sheet*>{&m_pWuPin, &m_pGamePlay, &m_pUi, &m_pAnNiu};
+            : std::vector<const Sheet*>{&m_pWuPin, &m_pGamePlay, &m_pJiNeng, &m_pUi, &m_pAnNiu};
     for (const Sheet* sheet : shown)
         if (!sheet->plist.empty() && !sheet->holder) sheets.push_back(sheet->plist);
     stage::TextureCache::instance().decodeAhead(pictures);
