@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "sdl/cached_file_sdl.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
 
@@ -42,8 +43,9 @@ TTF_Font* openFont(const std::string& file, int size) {
         return nullptr;
     }
     // Each size reads the file through its own stream, as glyphs are needed: the font
-    // file (a whole CJK face) is never held in memory.
-    SDL_RWops* rw = SDL_RWFromFile(Files::instance().fullPathForFilename(file).c_str(), "rb");
+    // file (a whole CJK face) is never held in memory whole, only the blocks read lately,
+    // shared by the sizes.
+    SDL_RWops* rw = openCachedFile(Files::instance().fullPathForFilename(file));
     if (!rw) {
         if (f.reported.insert(file).second) reportAssetError(file, "the font cannot be read");
         return nullptr;
