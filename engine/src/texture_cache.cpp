@@ -101,6 +101,10 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
     }
 }
 
+bool TextureCache::isDecodedAhead(const std::string& file) const {
+    return ahead().count(file) > 0;
+}
+
 Texture* TextureCache::find(const std::string& file) const {
     auto it = textures().find(file);
     return it == textures().end() ? nullptr : it->second.get();

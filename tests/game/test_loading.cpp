@@ -3,7 +3,9 @@
 // and a scene's pictures are dropped once the next scene has replaced it.
 #include <gtest/gtest.h>
 
+#include "GameExitMenu.h"
 #include "GameHelp.h"
+#include "GameState.h"
 #include "game_harness.h"
 #include "stage/texture.h"
 
@@ -39,4 +41,21 @@ TEST(Loading, TheHelpPagesAreReadWhenTheHelpOpens) {
     game.tap(758, 152.5f);  // the help button
     ASSERT_NE(game.node({GameHelp::kTag}), nullptr);
     EXPECT_TRUE(loaded("menu3.png"));
+}
+
+// The skills sheet shows in a round only in the tutorial's overlays and the pop-overs: a
+// round neither reads nor decodes it ahead, and the first pop-over that shows it reads it.
+TEST(Loading, TheSkillsSheetIsReadByTheFirstPopOverOfARoundThatShowsIt) {
+    GameHarness game;
+    game.step(5);
+    ASSERT_FALSE(loaded("jineng.png"));
+    xinshou = false;
+    game.startRound(1, 2);
+    game.step(10);
+    EXPECT_FALSE(loaded("jineng.png"));
+    EXPECT_FALSE(stage::TextureCache::instance().isDecodedAhead("jineng.png"));
+    game.tap(770, 25);  // pause
+    game.tap(95, 120);  // leave the round: its confirmation shows the sheet
+    ASSERT_NE(game.node({GameExitMenu::kTag}), nullptr);
+    EXPECT_TRUE(loaded("jineng.png"));
 }

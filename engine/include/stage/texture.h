@@ -120,6 +120,8 @@ class TextureCache {
     // textures come out the same; only the decoding runs side by side. Nothing happens
     // where there are no threads. Name only files the screen surely loads.
     void decodeAhead(const std::vector<std::string>& files);
+    // Whether a picture decoded ahead (or still decoding) waits for its addImage.
+    bool isDecodedAhead(const std::string& file) const;
     Texture* find(const std::string& file) const;
     // Pictures drawn among the frames of a sheet (a number font beside the sheet's icons):
     // `picture`, whenever it is loaded while the sheet's texture `host` is, is also kept
