@@ -1,12 +1,9 @@
 // Draw calls: draws of one texture and blend share a call across draws of other textures
 // that touch other pixels, and a frame drawn so shows the very pixels of one whose draws
 // are sent one by one (on the software renderer, headless).
-#include <SDL.h>
-
 #include <random>
 
 #include "sdl/render_context_sdl.h"
-#include "sdl/sdl_display.h"
 #include "test_widget_env.h"
 
 using namespace stage;
@@ -29,42 +26,12 @@ Texture* gradientTexture(int w, int h, int seed, const char* name) {
     return Texture::createFromRGBA(px.data(), w, h, name);
 }
 
-struct Drawn {
-    std::vector<uint8_t> rgba;
-    int calls = 0;
-};
+using Drawn = test_support::DrawnPicture;
 
-// Draws through a render context of its own into an 800 × 480 picture on the stage's
-// renderer, cleared to an opaque grey first.
+// The picture `draw` makes drawn one draw a call or batched.
 Drawn drawWith(Mode mode, const std::function<void(RenderContext&)>& draw,
                bool smallOffscreen = false) {
-    Drawn out;
-    SDL_Renderer* r = sdl::renderer();
-    EXPECT_NE(r, nullptr);
-    if (!r) return out;
-    const Size design = Stage::instance().getWinSize();
-    const int w = int(design.width), h = int(design.height);
-    SDL_Texture* target =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    EXPECT_NE(target, nullptr) << SDL_GetError();
-    if (!target) return out;
-    SDL_SetRenderTarget(r, target);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 70, 80, 90, 255);
-    SDL_RenderClear(r);
-    SdlRenderContext ctx;
-    ctx.setBatching(mode);
-    ctx.setSmallOffscreen(smallOffscreen);
-    ctx.begin(r, w, h, design);
-    draw(ctx);
-    ctx.finish();
-    out.calls = ctx.drawCalls();
-    out.rgba.assign(size_t(w) * h * 4, 0);
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4), 0);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(target);
-    return out;
+    return test_support::drawInPicture(draw, mode == Mode::OneByOne, smallOffscreen);
 }
 
 // How many pixels differ, and where the first one is.

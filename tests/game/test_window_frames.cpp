@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,19 +25,10 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 }
 
 TEST(WindowFrames, TheMenuAndTheBusiestRoundInAWindowLookAsDrawnWhole) {
-    // ./scripts/test names the display (a private Xvfb) in SHARP_EYES_TEST_DISPLAY.
-    const char* display = std::getenv("SHARP_EYES_TEST_DISPLAY");
-    if (!display || !*display) display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display (./scripts/test starts Xvfb for this)";
-    SDL_setenv("DISPLAY", display, 1);
-    SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    GameHarness::Options options;
-    options.seed = 5;
-    options.window = true;
-    GameHarness game(options);
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!game.stageOpen()) GTEST_SKIP() << "no window could be opened: " << SDL_GetError();
+    std::string why;
+    const std::unique_ptr<GameHarness> window = GameHarness::inOpenGlWindow(5, why);
+    if (!window) GTEST_SKIP() << why;
+    GameHarness& game = *window;
     game.relaunch();  // the day's second launch: the menu itself
     game.step(20);
     // The menu's music plays: beside a window even a silent device mixes in long

@@ -2,19 +2,18 @@
 // ./scripts/test starts one), a number font and a text kept in the gameplay sheet's
 // texture draw the very pixels of their own textures: moved to quarter points and faded
 // as the floating effects are, and (drawn from their own textures then) scaled and turned.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_harness.h"
-#include "sdl/render_context_sdl.h"
-#include "sdl/sdl_display.h"
+#include "headless_stage.h"
 #include "stage/files.h"
+#include "stage/render.h"
 #include "stage/sprite_frame.h"
 #include "stage/stage.h"
 #include "stage/texture.h"
@@ -23,36 +22,7 @@ using namespace stage;
 
 namespace {
 
-struct Drawn {
-    std::vector<uint8_t> rgba;
-    int calls = 0;
-};
-
-// Draws through a render context of its own into an 800 × 480 picture cleared to grey.
-Drawn drawWith(const std::function<void(RenderContext&)>& draw) {
-    Drawn out;
-    SDL_Renderer* r = sdl::renderer();
-    SDL_Texture* target =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 800, 480);
-    EXPECT_NE(target, nullptr) << SDL_GetError();
-    if (!target) return out;
-    SDL_SetRenderTarget(r, target);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 70, 80, 90, 255);
-    SDL_RenderClear(r);
-    SdlRenderContext ctx;
-    ctx.begin(r, 800, 480, Size(800, 480));
-    draw(ctx);
-    ctx.finish();
-    out.calls = ctx.drawCalls();
-    out.rgba.assign(size_t(800) * 480 * 4, 0);
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), 800 * 4),
-              0);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(target);
-    return out;
-}
+using Drawn = test_support::DrawnPicture;
 
 long differingPixels(const Drawn& a, const Drawn& b) {
     if (a.rgba.size() != b.rgba.size()) return -1;
@@ -95,18 +65,9 @@ std::vector<uint8_t> textLike(int w, int h) {
 }
 
 TEST(WindowSheetRoom, PicturesKeptInTheSheetDrawTheirOwnPixels) {
-    const char* display = std::getenv("SHARP_EYES_TEST_DISPLAY");
-    if (!display || !*display) display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display (./scripts/test starts Xvfb for this)";
-    SDL_setenv("DISPLAY", display, 1);
-    SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    GameHarness::Options options;
-    options.seed = 5;
-    options.window = true;
-    GameHarness game(options);
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!game.stageOpen()) GTEST_SKIP() << "no window could be opened: " << SDL_GetError();
+    std::string why;
+    const std::unique_ptr<GameHarness> window = GameHarness::inOpenGlWindow(5, why);
+    if (!window) GTEST_SKIP() << why;
 
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("gameplay.plist"));
     Texture* sheet = TextureCache::instance().find("gameplay.png");
@@ -145,8 +106,8 @@ TEST(WindowSheetRoom, PicturesKeptInTheSheetDrawTheirOwnPixels) {
                 }
             };
         };
-        const Drawn fromSheet = drawWith(draw(kept, keptText.get()));
-        const Drawn alone = drawWith(draw(own.get(), ownText.get()));
+        const Drawn fromSheet = test_support::drawInPicture(draw(kept, keptText.get()));
+        const Drawn alone = test_support::drawInPicture(draw(own.get(), ownText.get()));
         EXPECT_EQ(differingPixels(fromSheet, alone), 0) << c.what;
         if (c.scale == 1 && c.degrees == 0) {
             EXPECT_LT(fromSheet.calls, alone.calls) << c.what;

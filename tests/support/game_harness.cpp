@@ -1,5 +1,7 @@
 #include "game_harness.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -38,6 +40,29 @@ std::string makeTempDir() {
 }  // namespace
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+std::unique_ptr<GameHarness> GameHarness::inOpenGlWindow(long seed, std::string& why) {
+    const char* display = std::getenv("SHARP_EYES_TEST_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        why = "no display (./scripts/test starts Xvfb for this)";
+        return nullptr;
+    }
+    SDL_setenv("DISPLAY", display, 1);
+    SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    Options options;
+    options.seed = seed;
+    options.window = true;
+    auto game = std::make_unique<GameHarness>(options);
+    // Stages opened after this one are headless again.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!game->stageOpen()) {
+        why = std::string("no window could be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    return game;
+}
 
 GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
     openStage(m_options.window);

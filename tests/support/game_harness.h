@@ -25,6 +25,10 @@ class GameHarness {
 
     GameHarness();
     explicit GameHarness(Options options);
+    // A launched harness in a real window through SDL's OpenGL renderer, on the display
+    // ./scripts/test names in SHARP_EYES_TEST_DISPLAY (else DISPLAY). Null, with `why`
+    // said, where there is no display or no window opens on it.
+    static std::unique_ptr<GameHarness> inOpenGlWindow(long seed, std::string& why);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

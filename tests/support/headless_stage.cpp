@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "display.h"
+#include "sdl/render_context_sdl.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_display.h"
 #include "stage/files.h"
@@ -90,6 +91,38 @@ bool windowKeepsFrames() {
 
 int mixerBufferSamples() {
     return stage::sdl::mixerBufferSamples();
+}
+
+DrawnPicture drawInPicture(const std::function<void(stage::RenderContext&)>& draw, bool oneByOne,
+                           bool smallOffscreen) {
+    DrawnPicture out;
+    SDL_Renderer* r = stage::sdl::renderer();
+    EXPECT_NE(r, nullptr);
+    if (!r) return out;
+    const stage::Size design = stage::Stage::instance().getWinSize();
+    const int w = int(design.width), h = int(design.height);
+    SDL_Texture* target =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    EXPECT_NE(target, nullptr) << SDL_GetError();
+    if (!target) return out;
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 70, 80, 90, 255);
+    SDL_RenderClear(r);
+    stage::SdlRenderContext ctx;
+    ctx.setBatching(oneByOne ? stage::DrawBatcher::Mode::OneByOne
+                             : stage::DrawBatcher::Mode::Reordered);
+    ctx.setSmallOffscreen(smallOffscreen);
+    ctx.begin(r, w, h, design);
+    draw(ctx);
+    ctx.finish();
+    out.calls = ctx.drawCalls();
+    out.rgba.assign(size_t(w) * h * 4, 0);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4), 0);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+    return out;
 }
 
 Frame windowPixels() {

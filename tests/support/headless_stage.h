@@ -3,14 +3,16 @@
 // software renderer, dummy audio, message boxes printed instead of shown, assets from
 // the project's assets/ folder.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "stage/geometry.h"
 
 namespace stage {
+class RenderContext;
 class Scene;
-}
+}  // namespace stage
 
 namespace test_support {
 
@@ -52,6 +54,17 @@ long keptFrameDifference(std::string* where = nullptr);
 bool windowKeepsFrames();
 // Samples per mixing buffer of the open audio device (0 while none is open).
 int mixerBufferSamples();
+
+// A picture drawn through a render context of its own on the stage's renderer: of the
+// design size, cleared to an opaque grey first, read back as RGBA rows from the top, with
+// the draw calls it took. `oneByOne`: every draw a call of its own; `smallOffscreen`:
+// off-screen pictures only as large as what they show, as the kept frame makes them.
+struct DrawnPicture {
+    std::vector<uint8_t> rgba;
+    int calls = 0;
+};
+DrawnPicture drawInPicture(const std::function<void(stage::RenderContext&)>& draw,
+                           bool oneByOne = false, bool smallOffscreen = false);
 Frame windowPixels();
 // The running scene as it stands drawn whole on the window, read back (as windowPixels).
 // The next frame is then drawn whole too.
