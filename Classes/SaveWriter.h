@@ -10,6 +10,12 @@
 // bytes were handed over plus kReportDelaySteps, waiting there for the writer only if it
 // is slower than that. The reports (the log's save lines, the messages said once) so come
 // out at the same steps however fast the disk is, thread or no thread.
+//
+// The delay is also how long newer bytes may wait for the write in hand. Two seconds make
+// a gold round's coins (a tap every few frames) one or two writes rather than one every
+// half second, on a phone's flash or the browser's storage as on a disk; a headless run,
+// whose steps take microseconds, then rarely waits for a sync. The flushes at exit and on
+// going to the background write what waits at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +29,7 @@ namespace common {
 
 class SaveWriter {
   public:
-    static constexpr uint64_t kReportDelaySteps = 30;  // half a second
+    static constexpr uint64_t kReportDelaySteps = 120;  // two seconds at 60 steps a second
 
     struct Outcome {
         enum class Kind {

@@ -127,6 +127,20 @@ TEST_P(SaveWriterTest, ABurstOfSavesIsTwoWritesOfTheNewestAndNoneOnTheGamesThrea
     EXPECT_EQ(goldInTheFile(), 1020);
 }
 
+// The self-player's gold round: a coin every five steps, twenty of them. The first is
+// written at once, the other nineteen wait for it and only the newest is written.
+TEST_P(SaveWriterTest, TwentyCoinsTappedFrameByFrameAreTwoWrites) {
+    StepRecord record;
+    for (int coin = 1; coin <= 20; ++coin) {
+        saveGold(2000 + coin);
+        steps(5);
+    }
+    steps(2 * kDelay);
+    EXPECT_EQ(record.count(common::SaveStep::Rename), 2);
+    EXPECT_EQ(told_.size(), 2u);
+    EXPECT_EQ(goldInTheFile(), 2020);
+}
+
 // Outcomes are told at the step their write was handed over plus the delay, saves made
 // meanwhile wait for it, and a menu scene built in between reads the newest progress.
 TEST_P(SaveWriterTest, OutcomesAreToldAtFixedStepsAndTheNewestWaitsForTheWriteInHand) {
