@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "effect_decoder.h"
 #include "sdl/sdl_audio.h"
 #include "stage/files.h"
 
@@ -20,6 +21,10 @@ struct AudioState {
     ~AudioState() { release(); }
     // Stops every sound, frees the loaded ones and closes the device.
     void release();
+    // Waits for the decodes in hand and keeps what they made.
+    void keepDecoded();
+    // Keeps what the decodes finished so far made.
+    void takeDecoded();
 
     bool open = false;
     bool openFailed = false;
@@ -29,6 +34,9 @@ struct AudioState {
     // takes some forty times the room (a second of sound is 172 KB at the device's rate),
     // and a run plays only some of the effects it preloads.
     std::map<std::string, std::vector<uint8_t>> encodedEffects;
+    // Decodes effects at their first play, away from the game's thread; made with the
+    // device, gone before it closes.
+    std::unique_ptr<EffectDecoder<sdl::MixerEffect>> decoder;
     std::string currentMusic;
     bool musicPlaying = false;  // what was asked for: true between play and stop/pause
     bool musicPaused = false;
@@ -82,26 +90,40 @@ sdl::MixerMusic* loadMusic(const std::string& file) {
 void holdEffect(const std::string& file) {
     AudioState& s = state();
     if (s.effects.count(file) || s.encodedEffects.count(file)) return;
+    if (s.decoder && s.decoder->decoding(file)) return;
     if (!ensureOpen()) return;
     std::vector<uint8_t> bytes;
     if (readSound(file, bytes)) s.encodedEffects[file] = std::move(bytes);
 }
 
-sdl::MixerEffect* loadEffect(const std::string& file) {
+EffectDecoder<sdl::MixerEffect>& decoder() {
     AudioState& s = state();
-    auto it = s.effects.find(file);
-    if (it != s.effects.end()) return it->second;
-    if (!ensureOpen()) return nullptr;
+    if (!s.decoder)
+        s.decoder = std::make_unique<EffectDecoder<sdl::MixerEffect>>(
+            BackgroundWorker::Mode::Platform, sdl::mixerLoadEffect,
+            [](sdl::MixerEffect* e, bool loop) { sdl::mixerPlayEffect(e, loop); });
+    return *s.decoder;
+}
+
+// Plays an effect: at once when it is decoded, else once its decode (started now, or in
+// hand already) is done.
+void playOrDecode(const std::string& file, bool loop) {
+    AudioState& s = state();
+    s.takeDecoded();
+    if (auto it = s.effects.find(file); it != s.effects.end()) {
+        sdl::mixerPlayEffect(it->second, loop);
+        return;
+    }
+    if (!ensureOpen()) return;
+    if (decoder().playWhenDecoded(file, loop)) return;
     std::vector<uint8_t> bytes;
     if (auto held = s.encodedEffects.find(file); held != s.encodedEffects.end()) {
         bytes = std::move(held->second);
         s.encodedEffects.erase(held);
     } else if (!readSound(file, bytes)) {
-        return nullptr;
+        return;
     }
-    sdl::MixerEffect* e = sdl::mixerLoadEffect(bytes, file);
-    if (e) s.effects[file] = e;
-    return e;
+    decoder().start(file, std::move(bytes), loop);
 }
 
 void note(AudioRequest::Kind kind, const std::string& file, bool loop) {
@@ -130,6 +152,11 @@ bool Audio::isOpen() const {
 }
 
 void AudioState::release() {
+    if (decoder) {
+        decoder->cancelPlays();
+        keepDecoded();
+        decoder.reset();
+    }
     if (open) {
         sdl::mixerHaltEffects();
         sdl::mixerHaltMusic();
@@ -145,6 +172,22 @@ void AudioState::release() {
     if (open) sdl::mixerClose();
     open = false;
     openFailed = false;  // a later request may try the device again
+}
+
+void AudioState::takeDecoded() {
+    if (!decoder) return;
+    for (auto& [file, effect] : decoder->takeDecoded()) {
+        if (!effect) continue;  // not a sound: said once decoded, read again at the next play
+        sdl::MixerEffect*& kept = effects[file];
+        if (kept) sdl::mixerFreeEffect(kept);
+        kept = effect;
+    }
+}
+
+void AudioState::keepDecoded() {
+    if (!decoder) return;
+    decoder->wait();
+    takeDecoded();
 }
 
 void Audio::shutdown() {
@@ -206,11 +249,13 @@ bool Audio::isMusicPlaying() const {
 
 void Audio::playEffect(const std::string& file, bool loop) {
     note(AudioRequest::Kind::Effect, file, loop);
-    if (sdl::MixerEffect* e = loadEffect(file)) sdl::mixerPlayEffect(e, loop);
+    playOrDecode(file, loop);
 }
 
 void Audio::stopAllEffects() {
-    if (state().open) sdl::mixerHaltEffects();
+    AudioState& s = state();
+    if (s.decoder) s.decoder->cancelPlays();
+    if (s.open) sdl::mixerHaltEffects();
 }
 
 bool Audio::isMusicLoaded(const std::string& file) const {
@@ -218,11 +263,15 @@ bool Audio::isMusicLoaded(const std::string& file) const {
 }
 
 bool Audio::isEffectLoaded(const std::string& file) const {
-    return state().effects.count(file) > 0 || state().encodedEffects.count(file) > 0;
+    AudioState& s = state();
+    return s.effects.count(file) > 0 || s.encodedEffects.count(file) > 0 ||
+           (s.decoder && s.decoder->decoding(file));
 }
 
 bool Audio::isEffectDecoded(const std::string& file) const {
-    return state().effects.count(file) > 0;
+    AudioState& s = state();
+    s.keepDecoded();  // a decode in hand is as good as done
+    return s.effects.count(file) > 0;
 }
 
 void Audio::setRecording(bool on) {
