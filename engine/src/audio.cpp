@@ -101,7 +101,8 @@ EffectDecoder<sdl::MixerEffect>& decoder() {
     if (!s.decoder)
         s.decoder = std::make_unique<EffectDecoder<sdl::MixerEffect>>(
             BackgroundWorker::Mode::Platform, sdl::mixerLoadEffect,
-            [](sdl::MixerEffect* e, bool loop) { sdl::mixerPlayEffect(e, loop); });
+            [](sdl::MixerEffect* e, bool loop) { sdl::mixerPlayEffect(e, loop); },
+            sdl::mixerThreadEnds);
     return *s.decoder;
 }
 

@@ -10,8 +10,9 @@ bool BackgroundWorker::platformHasThreads() {
     return platform::hasThreads();
 }
 
-BackgroundWorker::BackgroundWorker(Mode mode)
-    : threaded_(mode == Mode::Thread || (mode == Mode::Platform && platformHasThreads())) {
+BackgroundWorker::BackgroundWorker(Mode mode, std::function<void()> atThreadEnd)
+    : threaded_(mode == Mode::Thread || (mode == Mode::Platform && platformHasThreads())),
+      atThreadEnd_(std::move(atThreadEnd)) {
     if (threaded_) thread_ = std::thread([this] { run(); });
 }
 
@@ -53,7 +54,11 @@ void BackgroundWorker::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, and everything posted has run
+        if (jobs_.empty()) {  // stopping, and everything posted has run
+            lock.unlock();
+            if (atThreadEnd_) atThreadEnd_();
+            return;
+        }
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;

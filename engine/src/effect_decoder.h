@@ -26,8 +26,12 @@ class EffectDecoder {
     using Decode = std::function<Effect*(const std::vector<uint8_t>&, const std::string&)>;
     using Play = std::function<void(Effect*, bool loop)>;
 
-    EffectDecoder(BackgroundWorker::Mode mode, Decode decode, Play play)
-        : decode_(std::move(decode)), play_(std::move(play)), worker_(mode) {}
+    // `atThreadEnd`: as the worker's.
+    EffectDecoder(BackgroundWorker::Mode mode, Decode decode, Play play,
+                  std::function<void()> atThreadEnd = {})
+        : decode_(std::move(decode)),
+          play_(std::move(play)),
+          worker_(mode, std::move(atThreadEnd)) {}
     ~EffectDecoder() { worker_.wait(); }  // what was decoded and not taken is the caller's loss
     EffectDecoder(const EffectDecoder&) = delete;
     EffectDecoder& operator=(const EffectDecoder&) = delete;

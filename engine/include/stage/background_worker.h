@@ -20,7 +20,9 @@ class BackgroundWorker {
         Inline,    // inline everywhere (tests of the browser's way on the desktop)
     };
 
-    explicit BackgroundWorker(Mode mode = Mode::Platform);
+    // `atThreadEnd` runs last on the worker's thread, when it has one (to free what a
+    // library keeps per thread).
+    explicit BackgroundWorker(Mode mode = Mode::Platform, std::function<void()> atThreadEnd = {});
     ~BackgroundWorker();  // runs what was posted, then ends the thread
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
@@ -44,6 +46,7 @@ class BackgroundWorker {
     std::deque<std::function<void()>> jobs_;
     bool running_ = false;  // a job is being run
     bool stopping_ = false;
+    std::function<void()> atThreadEnd_;
     std::thread thread_;
 };
 

@@ -115,6 +115,10 @@ MixerEffect* mixerLoadEffect(const std::vector<uint8_t>& bytes, const std::strin
     return new MixerEffect{chunk};
 }
 
+void mixerThreadEnds() {
+    SDL_TLSCleanup();
+}
+
 void mixerFreeEffect(MixerEffect* effect) {
     if (!effect) return;
     Mix_FreeChunk(effect->chunk);

@@ -28,6 +28,9 @@ void mixerResumeMusic();
 
 MixerEffect* mixerLoadEffect(const std::vector<uint8_t>& bytes, const std::string& name);
 void mixerFreeEffect(MixerEffect* effect);
+// Frees what SDL keeps for the calling thread (its error text): for a thread SDL did not
+// start, which decoded or played a sound, before it ends.
+void mixerThreadEnds();
 bool mixerPlayEffect(MixerEffect* effect, bool loop);
 void mixerHaltEffects();
 
