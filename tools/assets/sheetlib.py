@@ -12,9 +12,8 @@ Everything here is deterministic: the same inputs give the same bytes.
 
 import os
 import io
-import zlib
-import struct
 
+import pngfile
 from PIL import Image, ImageDraw, ImageFont, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,28 +42,11 @@ def out_path(*parts):
 # Saving
 
 def _png_bytes(img):
-    """Encode a PNG by hand so no encoder version or metadata leaks in."""
+    """Encode a PNG by hand so no encoder version or metadata leaks in (see pngfile)."""
     img = img.convert("RGBA") if img.mode not in ("RGBA", "RGB", "L", "LA") else img
-    mode_info = {"L": (0, 1), "LA": (4, 2), "RGB": (2, 3), "RGBA": (6, 4)}
-    color_type, channels = mode_info[img.mode]
+    color_type = {"L": 0, "LA": 4, "RGB": 2, "RGBA": 6}[img.mode]
     w, h = img.size
-    raw = img.tobytes()
-    stride = w * channels
-    # Filter type 0 on every row keeps the encoding simple and stable.
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        rows += raw[y * stride:(y + 1) * stride]
-    comp = zlib.compressobj(9, zlib.DEFLATED, 15, 9, zlib.Z_DEFAULT_STRATEGY)
-    data = comp.compress(bytes(rows)) + comp.flush()
-
-    def chunk(tag, payload):
-        c = struct.pack(">I", len(payload)) + tag + payload
-        return c + struct.pack(">I", zlib.crc32(tag + payload) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", w, h, 8, color_type, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", data)
-            + chunk(b"IEND", b""))
+    return pngfile.encode(w, h, color_type, img.tobytes())
 
 
 def save_png(img, path):
