@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "free_room.h"
+#include "png_bands.h"
 #include "png_rows.h"
 #include "sdl/banded_upload_sdl.h"
 #include "sdl/sdl_display.h"
@@ -177,9 +178,32 @@ Texture::Decoded::Decoded(Decoded&& other) noexcept
       mask(std::move(other.mask)),
       failure(std::move(other.failure)) {}
 
+namespace {
+// A picture written in bands, inflated on several threads straight into its surface, with
+// its mask made on the same threads; null when it is not one, or does not check out (then
+// it is decoded the usual way, which says what is wrong).
+SDL_Surface* decodeInBands(const std::vector<uint8_t>& bytes, AlphaMask& mask) {
+    SDL_Surface* surface = nullptr;
+    const auto into = [&](int width, int height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        return surface ? PngRowsDestination{static_cast<uint8_t*>(surface->pixels), surface->pitch}
+                       : PngRowsDestination{};
+    };
+    if (readPngBandsWhole(bytes, into, mask)) return surface;
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+}
+}  // namespace
+
 Texture::Decoded Texture::decodeFile(const std::vector<uint8_t>& bytes, const std::string& file) {
     Decoded decoded;
     if (bytes.empty()) return decoded;
+    if (SDL_Surface* banded = decodeInBands(bytes, decoded.mask)) {
+        decoded.seeThrough = true;  // RGBA
+        decoded.native = fromSurface(banded);
+        if (decoded.native) decoded.native->file = file;
+        return decoded;
+    }
     SDL_Surface* loaded = decode(bytes);
     if (!loaded) {
         decoded.failure = "stage: cannot decode image " + file + ": " + IMG_GetError();
