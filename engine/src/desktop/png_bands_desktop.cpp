@@ -185,6 +185,9 @@ bool inflateBand(const Layout& layout, int band, uint8_t* rows, size_t pitch, ui
             return false;
     }
     if (z.avail_in != 0 || ended != last) return false;
+    // A band before the last stops where a flush left the stream: between two blocks, on a
+    // whole byte (zlib says so in data_type: 128, and no bits left over).
+    if (!last && ((z.data_type & 128) == 0 || (z.data_type & 63) != 0)) return false;
     adler = uint32_t(sum);
     return true;
 }
