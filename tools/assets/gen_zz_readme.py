@@ -137,6 +137,13 @@ def main():
              "check `tools/assets/check_content.py assets` (run by `./scripts/test`) makes "
              "sure every file and frame the game asks for is here and the data files keep "
              "their rules.\n")
+    L.append("PNGs whose decoded pixels reach 1 MiB (the large sheets) are written in bands "
+             "of 64 rows: each band's deflate bytes end with a full flush and sit in an IDAT "
+             "chunk of their own, and a private `baND` chunk before them gives the rows per "
+             "band. Any PNG reader reads them as one stream; the game inflates the bands on "
+             "several threads at once. `tools/assets/reencode_png.py` writes the committed "
+             "PNGs again in this layout from their own rows, so their pixels stay the same "
+             "(it needs no imaging library).\n")
     L.append("Licences and attributions: [NOTICE](NOTICE).\n")
 
     L.append("## Sprite sheets\n")
