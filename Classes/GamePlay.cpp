@@ -69,8 +69,7 @@ void GamePlay::GamePlayInit() {
     SoundManager::sharedSoundManager()->StopAllEffect();
     SoundManager::sharedSoundManager()->PlayMusic(sound_table[0], true);
     ZwoptexUtils::getInstance()->initZwoptxUtilsGamePlay();
-    ZwoptexUtils::getInstance()->decodeAhead(
-        xinshou ? ZwoptexUtils::Screen::TutorialRound : ZwoptexUtils::Screen::Round, {"bj0.jpg"});
+    ZwoptexUtils::getInstance()->decodeAhead(ZwoptexUtils::Screen::Round, {"bj0.jpg"});
     game_state = 1;
 
     wj_time = jn_level[0] <= 0 ? 60 : skillValue(0) + 50;

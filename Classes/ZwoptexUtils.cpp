@@ -103,15 +103,13 @@ void ZwoptexUtils::decodeAhead(Screen screen, const std::vector<std::string>& pi
     // The main menu shows its buttons and the HUD's pieces; a round also its items and its
     // own pieces. The skills sheet shows only in the tutorial's overlays and the pop-overs:
     // one decoded ahead would wait decoded (on a software renderer, until drawn) through a
-    // round that opens none, so only the tutorial's round, whose overlays show it at once,
-    // decodes it beside the items; elsewhere the first pop-over that needs it loads it. The
-    // menu names the item sheet without showing it.
+    // round that opens none; the first that needs it loads it. The menu names the item sheet
+    // without showing it.
     std::vector<std::string> sheets;
-    std::vector<const Sheet*> shown =
+    const std::vector<const Sheet*> shown =
         screen == Screen::Menu
             ? std::vector<const Sheet*>{&m_pMenu1, &m_pAnNiu, &m_pUi}
             : std::vector<const Sheet*>{&m_pWuPin, &m_pGamePlay, &m_pUi, &m_pAnNiu};
-    if (screen == Screen::TutorialRound) shown.push_back(&m_pJiNeng);
     for (const Sheet* sheet : shown)
         if (!sheet->plist.empty() && !sheet->holder) sheets.push_back(sheet->plist);
     stage::TextureCache::instance().decodeAhead(pictures);

@@ -28,9 +28,8 @@ class ZwoptexUtils {
     virtual stage::Sprite* getJiNengAniFrames(const char* name);
     virtual stage::Sprite* getUiAniFrames(const char* name);
     // The sheets a screen shows at once (of those its init named): their pictures, and
-    // `pictures` besides, are decoded side by side ahead of the getters. A round that
-    // opens with the tutorial shows the skills sheet in its overlays at once.
-    enum class Screen { Menu, Round, TutorialRound };
+    // `pictures` besides, are decoded side by side ahead of the getters.
+    enum class Screen { Menu, Round };
     void decodeAhead(Screen screen, const std::vector<std::string>& pictures);
     virtual void GameDaTing();
     virtual void GameJiFen(int score);

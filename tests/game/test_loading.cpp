@@ -6,7 +6,6 @@
 #include "GameExitMenu.h"
 #include "GameHelp.h"
 #include "GameState.h"
-#include "ZwoptexUtils.h"
 #include "game_harness.h"
 #include "stage/texture.h"
 
@@ -59,20 +58,4 @@ TEST(Loading, TheSkillsSheetIsReadByTheFirstPopOverOfARoundThatShowsIt) {
     game.tap(95, 120);  // leave the round: its confirmation shows the sheet
     ASSERT_NE(game.node({GameExitMenu::kTag}), nullptr);
     EXPECT_TRUE(loaded("jineng.png"));
-}
-
-// The tutorial's round shows the skills sheet in its first overlay: that round alone
-// decodes it ahead, beside the items, rather than on the game's thread when the overlay
-// is made.
-TEST(Loading, OnlyTheTutorialsRoundDecodesTheSkillsSheetAhead) {
-    GameHarness game;
-    game.step(5);
-    ASSERT_FALSE(loaded("jineng.png"));
-    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
-    sheets->initZwoptxUtilsGamePlay();  // the round's sheets named, as a round's set-up does
-    sheets->decodeAhead(ZwoptexUtils::Screen::Round, {});
-    EXPECT_FALSE(stage::TextureCache::instance().isDecodedAhead("jineng.png"));
-    EXPECT_TRUE(stage::TextureCache::instance().isDecodedAhead("wupin.png"));
-    sheets->decodeAhead(ZwoptexUtils::Screen::TutorialRound, {});
-    EXPECT_TRUE(stage::TextureCache::instance().isDecodedAhead("jineng.png"));
 }
