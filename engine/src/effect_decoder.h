@@ -32,7 +32,6 @@ class EffectDecoder {
         : decode_(std::move(decode)),
           play_(std::move(play)),
           worker_(mode, std::move(atThreadEnd)) {}
-    ~EffectDecoder() { worker_.wait(); }  // what was decoded and not taken is the caller's loss
     EffectDecoder(const EffectDecoder&) = delete;
     EffectDecoder& operator=(const EffectDecoder&) = delete;
 

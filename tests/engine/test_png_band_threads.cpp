@@ -107,29 +107,11 @@ Picture decodedByTheEngine(const std::vector<uint8_t>& bytes, stage::AlphaMask& 
     mask = t->alphaMask();
     SDL_Texture* texture = stage::sdl::textureFor(t->native());
     if (!texture) return p;
-    SDL_Renderer* r = stage::sdl::renderer();
-    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                            t->getPixelsWide(), t->getPixelsHigh());
-    SDL_SetRenderTarget(r, target);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, texture, nullptr, nullptr);
     p.width = t->getPixelsWide();
     p.height = t->getPixelsHigh();
-    p.rgba.resize(size_t(p.width) * p.height * 4);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(target);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    p.rgba = test_support::readTexture(stage::sdl::renderer(), texture, p.width, p.height);
     p.decoded = true;
     return p;
-}
-
-bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.isOpaque(x, y) != b.isOpaque(x, y)) return false;
-    return true;
 }
 
 stage::AlphaMask maskOf(const Picture& p) {
@@ -251,7 +233,7 @@ class PngBandThreadsTest : public ::testing::Test {
             EXPECT_EQ(banded.width, usual.width);
             EXPECT_EQ(banded.height, usual.height);
             EXPECT_TRUE(banded.rgba == usual.rgba);
-            EXPECT_TRUE(sameMask(mask, maskOf(usual)));
+            EXPECT_TRUE(test_support::sameMask(mask, maskOf(usual)));
         }
         if (!inBands) {
             EXPECT_TRUE(mask.empty());
@@ -264,7 +246,7 @@ class PngBandThreadsTest : public ::testing::Test {
         EXPECT_EQ(streamed.decoded, inBands);
         if (inBands && usual.decoded) {
             EXPECT_TRUE(streamed.rgba == usual.rgba);
-            EXPECT_TRUE(sameMask(streamedMask, maskOf(usual)));
+            EXPECT_TRUE(test_support::sameMask(streamedMask, maskOf(usual)));
             // A few bands in hand at once, never the whole picture's.
             EXPECT_LE(buffers, size_t(stage::pngBandThreads() + 2));
         }
@@ -274,7 +256,7 @@ class PngBandThreadsTest : public ::testing::Test {
         ASSERT_EQ(engine.decoded, usual.decoded);
         if (usual.decoded) {
             EXPECT_TRUE(engine.rgba == usual.rgba);
-            EXPECT_TRUE(sameMask(engineMask, maskOf(usual)));
+            EXPECT_TRUE(test_support::sameMask(engineMask, maskOf(usual)));
         }
 
         // A GPU renderer's path reads it into its texture (here the software one's).
@@ -286,7 +268,7 @@ class PngBandThreadsTest : public ::testing::Test {
             EXPECT_NE(t, nullptr);
         }
         if (t && usual.decoded) {
-            EXPECT_TRUE(sameMask(uploadMask, maskOf(usual)));
+            EXPECT_TRUE(test_support::sameMask(uploadMask, maskOf(usual)));
         }
         if (t) SDL_DestroyTexture(t);
     }

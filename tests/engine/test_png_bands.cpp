@@ -42,27 +42,6 @@ std::vector<uint8_t> decodedWhole(const std::vector<uint8_t>& bytes, int& width,
 }
 
 // The texture's pixels, copied unblended into a target and read back.
-std::vector<uint8_t> readBack(SDL_Renderer* r, SDL_Texture* t, int width, int height) {
-    SDL_Texture* target =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    SDL_SetRenderTarget(r, target);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, t, nullptr, nullptr);
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_DestroyTexture(target);
-    return pixels;
-}
-
-bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.isOpaque(x, y) != b.isOpaque(x, y)) return false;
-    return true;
-}
-
 class PngBandsTest : public ::testing::Test {
   protected:
     void SetUp() override { test_support::openHeadlessStage(); }
@@ -87,8 +66,9 @@ TEST_F(PngBandsTest, EveryPictureOfTheGameArrivesAsItDecodesWhole) {
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(w, width);
         ASSERT_EQ(h, height);
-        EXPECT_TRUE(readBack(r, t, w, h) == whole);
-        EXPECT_TRUE(sameMask(mask, stage::AlphaMask::fromRGBA(whole.data(), w, h, w * 4)));
+        EXPECT_TRUE(test_support::readTexture(r, t, w, h) == whole);
+        EXPECT_TRUE(
+            test_support::sameMask(mask, stage::AlphaMask::fromRGBA(whole.data(), w, h, w * 4)));
         EXPECT_TRUE(stage::pngReadInBands(bytes));
         SDL_DestroyTexture(t);
         ++checked;
@@ -155,7 +135,7 @@ TEST(AlphaMaskRows, BandsThatShareAWordMakeTheWholeMask) {
         for (int y = 0; y < height; y += band)
             inBands.markRows(y, rgba.data() + size_t(y) * width * 4, std::min(band, height - y),
                              width * 4);
-        EXPECT_TRUE(sameMask(inBands, whole));
+        EXPECT_TRUE(test_support::sameMask(inBands, whole));
     }
 }
 

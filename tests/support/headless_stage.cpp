@@ -12,6 +12,7 @@
 #include "sdl/render_context_sdl.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_display.h"
+#include "stage/alpha_mask.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 #include "stage/scene.h"
@@ -184,6 +185,30 @@ std::string makeTempDir(const std::string& tag) {
 
 std::string testDataPath(const std::string& name) {
     return std::string(SHARP_EYES_TEST_DATA_DIR) + "/" + name;
+}
+
+std::vector<uint8_t> readTexture(SDL_Renderer* r, SDL_Texture* t, int width, int height) {
+    SDL_Texture* target =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t, &blend);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+    SDL_SetTextureBlendMode(t, blend);
+    return pixels;
+}
+
+bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.isOpaque(x, y) != b.isOpaque(x, y)) return false;
+    return true;
 }
 
 }  // namespace test_support

@@ -9,7 +9,11 @@
 
 #include "stage/geometry.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace stage {
+class AlphaMask;
 class RenderContext;
 class Scene;
 }  // namespace stage
@@ -69,6 +73,11 @@ Frame windowPixels();
 // The running scene as it stands drawn whole on the window, read back (as windowPixels).
 // The next frame is then drawn whole too.
 Frame windowDrawnWhole();
+
+// A texture's texels as they are (copied without blending), RGBA rows from the top.
+std::vector<uint8_t> readTexture(SDL_Renderer* r, SDL_Texture* t, int width, int height);
+// Whether two masks are of the same size and say the same of every texel.
+bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b);
 
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDir(const std::string& tag);

@@ -200,18 +200,25 @@ bool adlerHolds(const Layout& layout, const std::vector<uint32_t>& bandAdlers) {
     return uint32_t(sum) == layout.adler;
 }
 
-// Runs `work` on `threads` threads, the caller's among them; where no more thread can be
-// had, on fewer.
+// Starts up to `count` threads running `work`: fewer where no more can be had.
 template <typename Work>
-void onThreads(int threads, const Work& work) {
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < threads; ++k) {
+std::vector<std::thread> startThreads(int count, const Work& work) {
+    std::vector<std::thread> started;
+    for (int k = 0; k < count; ++k) {
         try {
-            helpers.emplace_back(work);
+            started.emplace_back(work);
         } catch (const std::system_error&) {
             break;
         }
     }
+    return started;
+}
+
+// Runs `work` on `threads` threads, the caller's among them; where no more thread can be
+// had, on fewer.
+template <typename Work>
+void onThreads(int threads, const Work& work) {
+    std::vector<std::thread> helpers = startThreads(threads - 1, work);
     work();
     for (std::thread& t : helpers) t.join();
 }
@@ -331,14 +338,7 @@ PngRows readPngBandsStreamed(const std::vector<uint8_t>& bytes, const PngRowsRea
             if (!ok) return;
         }
     };
-    std::vector<std::thread> helpers;
-    for (int k = 0; k < threads; ++k) {
-        try {
-            helpers.emplace_back(inflateBands);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    std::vector<std::thread> helpers = startThreads(threads, inflateBands);
     if (helpers.empty()) return oneAfterTheOther();  // no thread to be had
     bool ok = true;
     for (int received = 0; ok && received < bands; ++received) {
