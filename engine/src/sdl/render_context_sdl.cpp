@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sdl/direct_triangles_sdl.h"
 #include "sdl/sdl_blend.h"
 #include "sdl/sdl_display.h"
 
@@ -195,8 +196,11 @@ void SdlRenderContext::send(const DrawBatch& b) {
         SDL_RenderFillRectF(renderer_, &box);
     } else {
         applyBlend(renderer_, t, b.blend);
-        SDL_RenderGeometry(renderer_, t, b.vertices.data(), int(b.vertices.size()),
-                           b.indices.data(), int(b.indices.size()));
+        const auto* v = b.vertices.data();
+        const int nv = int(b.vertices.size()), ni = int(b.indices.size());
+        if (!softwareRenderer_ ||
+            sdl::drawTrianglesDirect(renderer_, t, v, nv, b.indices.data(), ni) < 0)
+            SDL_RenderGeometry(renderer_, t, v, nv, b.indices.data(), ni);
     }
     ++drawCalls_;
 }

@@ -11,6 +11,7 @@
 #include "png_bands.h"
 #include "png_rows.h"
 #include "sdl/banded_upload_sdl.h"
+#include "sdl/direct_triangles_sdl.h"
 #include "sdl/sdl_display.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
@@ -48,6 +49,21 @@ SDL_Surface* decodeAgain(const NativeTexture& native) {
 }  // namespace
 
 namespace sdl {
+namespace {
+// The software renderer's textures are made streaming, so that the triangles drawn from
+// them can be written straight into the window (drawTrianglesDirect reads their pixels).
+SDL_Texture* createTexture(SDL_Renderer* r, SDL_Surface* surface) {
+    if (!wantsReadableTextures(r)) return SDL_CreateTextureFromSurface(r, surface);
+    SDL_Texture* t = SDL_CreateTexture(r, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                       surface->w, surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t ? t : SDL_CreateTextureFromSurface(r, surface);
+}
+}  // namespace
+
 SDL_Texture* textureFor(NativeTexture* native) {
     SDL_Renderer* r = renderer();
     if (!native || !r) return nullptr;
@@ -57,7 +73,7 @@ SDL_Texture* textureFor(NativeTexture* native) {
     const bool decoded = !native->file.empty() || !native->encoded.empty();
     if (!native->surface && decoded) native->surface = decodeAgain(*native);
     if (!native->surface) return nullptr;
-    native->texture = SDL_CreateTextureFromSurface(r, native->surface);
+    native->texture = createTexture(r, native->surface);
     native->generation = rendererGeneration();
     if (native->texture) {
         SDL_SetTextureBlendMode(native->texture, SDL_BLENDMODE_BLEND);
@@ -300,7 +316,7 @@ bool Texture::lodgeIn(Texture* host, int x, int y) {
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     if (!into || SDL_QueryTexture(into, &format, &access, &w, &h) != 0 ||
-        access != SDL_TEXTUREACCESS_STATIC || !SDL_ISPIXELFORMAT_ALPHA(format))
+        access == SDL_TEXTUREACCESS_TARGET || !SDL_ISPIXELFORMAT_ALPHA(format))
         return false;
     if (x < 1 || y < 1 || x + width_ + 1 > w || y + height_ + 1 > h) return false;
     // This picture's own pixels: still decoded, or read again.
