@@ -36,10 +36,6 @@ int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
-    return -floorDiv(-a, b);
-}
-
 struct Channels {
     int r, g, b, a;  // bit shifts of the four 8-bit channels
     Uint32 alphaMask;
@@ -203,28 +199,31 @@ bool setUp(Point d0, Point d1, Point d2, Point s0, Point s1, Point s2, const Sou
 }
 
 // A texel coordinate, (w0·a + w1·b + c) / area, carried along a row: quotient and
-// remainder step by fixed amounts, so no pixel divides.
+// remainder step by fixed amounts (the same for every row of a triangle), so no pixel
+// divides.
+struct Step {
+    int64_t dq = 0, dr = 0, area = 1;
+    Step(int64_t dn, int64_t a) : dq(floorDiv(dn, a)), dr(dn - floorDiv(dn, a) * a), area(a) {}
+};
+
 struct Carried {
-    int64_t q, r, dq, dr, area;
-    void start(int64_t n, int64_t dn, int64_t a) {
-        area = a;
-        q = floorDiv(n, a);
-        r = n - q * a;
-        dq = floorDiv(dn, a);
-        dr = dn - dq * a;
-    }
-    void next() {
-        r += dr;
-        const bool carry = r >= area;
-        r -= carry ? area : 0;
-        q += dq + carry;
+    int64_t q, r;
+    Carried(int64_t n, const Step& s) : q(floorDiv(n, s.area)), r(n - q * s.area) {}
+    // Moves one pixel on; returns how far the quotient moved.
+    int64_t next(const Step& s) {
+        r += s.dr;
+        const bool carry = r >= s.area;
+        r -= carry ? s.area : 0;
+        const int64_t moved = s.dq + carry;
+        q += moved;
+        return moved;
     }
 };
 
 // The pictures' texels (ABGR8888) on the window's pixels (RGB888): the shifts known here
 // let the compiler keep the pixel loop in registers.
 constexpr Channels kPictureChannels{0, 8, 16, 24, 0xFF000000u};
-constexpr Channels kWindowChannels{16, 8, 0, 24, 0};
+constexpr Channels kWindowChannels{16, 8, 0, 0, 0};
 
 bool sameChannels(const Channels& a, const Channels& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.alphaMask == b.alphaMask;
@@ -235,34 +234,51 @@ void fill(const Setup& t, const Source& src, const Target& dst, SDL_Color m) {
     const Channels& sc = kUsual ? kPictureChannels : src.ch;
     const Channels& dc = kUsual ? kWindowChannels : dst.ch;
     int row[3] = {t.row[0], t.row[1], t.row[2]};
+    const Step du(int64_t(t.step[0]) * t.su0 + int64_t(t.step[1]) * t.su1, t.area);
+    const Step dv(int64_t(t.step[0]) * t.sv0 + int64_t(t.step[1]) * t.sv1, t.area);
+    // Where each edge cuts a row, carried from row to row as the texel positions are along
+    // one: an edge value rising along x gives the first pixel inside it,
+    // ceil(-(value + bias) / step); a falling one the last, floor((value + bias) / -step).
+    struct EdgeCut {
+        bool rising = false, level = false;
+        Step perRow{0, 1};
+        Carried at{0, Step{0, 1}};
+    } cuts[3];
+    for (int e = 0; e < 3; ++e) {
+        const int64_t v = int64_t(row[e]) + t.bias[e], s = t.step[e], rs = t.rowStep[e];
+        EdgeCut& c = cuts[e];
+        c.level = s == 0;
+        c.rising = s > 0;
+        if (c.level) continue;
+        c.perRow = c.rising ? Step(-rs, s) : Step(rs, -s);
+        c.at = c.rising ? Carried(-v + s - 1, c.perRow) : Carried(v, c.perRow);
+    }
     for (int y = 0; y < t.box.h; ++y) {
-        // The row's pixels inside all three edges: each edge value is linear in x.
         int64_t from = 0, to = t.box.w;
-        for (int e = 0; e < 3 && from < to; ++e) {
-            const int64_t v = int64_t(row[e]) + t.bias[e], s = t.step[e];
-            if (s == 0) {
-                if (v < 0) to = 0;
-            } else if (s > 0) {
-                from = std::max(from, ceilDiv(-v, s));
+        for (int e = 0; e < 3; ++e) {
+            EdgeCut& c = cuts[e];
+            if (c.level) {
+                if (int64_t(row[e]) + t.bias[e] < 0) to = 0;
+            } else if (c.rising) {
+                from = std::max(from, c.at.q);
+                c.at.next(c.perRow);
             } else {
-                to = std::min(to, floorDiv(v, -s) + 1);
+                to = std::min(to, c.at.q + 1);
+                c.at.next(c.perRow);
             }
         }
         if (from < to) {
             const int64_t w0 = row[0] + from * t.step[0], w1 = row[1] + from * t.step[1];
-            Carried u, v;
-            u.start(w0 * t.su0 + w1 * t.su1 + t.su2Area, t.step[0] * t.su0 + t.step[1] * t.su1,
-                    t.area);
-            v.start(w0 * t.sv0 + w1 * t.sv1 + t.sv2Area, t.step[0] * t.sv0 + t.step[1] * t.sv1,
-                    t.area);
+            Carried u(w0 * t.su0 + w1 * t.su1 + t.su2Area, du);
+            Carried v(w0 * t.sv0 + w1 * t.sv1 + t.sv2Area, dv);
+            const uint8_t* texelRow = src.pixels + v.q * src.pitch;
             auto* out = reinterpret_cast<Uint32*>(dst.pixels + size_t(t.box.y + y) * dst.pitch) +
                         t.box.x + from;
             for (int64_t x = from; x < to; ++x, ++out) {
-                const Uint32 s =
-                    reinterpret_cast<const Uint32*>(src.pixels + size_t(v.q) * src.pitch)[u.q];
+                const Uint32 s = reinterpret_cast<const Uint32*>(texelRow)[u.q];
                 *out = shade<kModColor, kModAlpha, kAdd, kDstAlpha>(s, *out, sc, dc, m);
-                u.next();
-                v.next();
+                u.next(du);
+                texelRow += v.next(dv) * src.pitch;
             }
         }
         for (int e = 0; e < 3; ++e) row[e] += t.rowStep[e];
