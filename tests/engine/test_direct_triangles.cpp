@@ -2,7 +2,8 @@
 // them, pixel for pixel and byte for byte: turned pictures of every size, pictures half
 // off the window, thin slivers, mirrored texture corners, colour and alpha modulation,
 // added light, clips (one of them empty), and the draws SDL treats in its own ways
-// (upright rectangles it copies, corners of different colours) mixed into one batch.
+// (upright rectangles it copies, corners of different colours) mixed into one batch; on
+// the window and on pictures of other pixel formats, with an alpha channel or without.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,96 @@ Batch randomBatch(std::mt19937& rng, float w, float h, int quads) {
     return b;
 }
 
+// Where a batch is drawn: a renderer and the surface it draws on, the window's or one of
+// a pixel format of the test's choosing.
+struct Canvas {
+    SDL_Renderer* renderer;
+    SDL_Surface* surface;
+    bool window;  // drawn through drawTrianglesDirect, which finds the window's surface
+
+    // Its bytes, every one of them (the unused byte of a pixel too).
+    std::vector<uint8_t> bytes() const {
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const uint8_t*>(surface->pixels);
+        return std::vector<uint8_t>(p, p + size_t(surface->pitch) * surface->h);
+    }
+    void setBytes(const std::vector<uint8_t>& bytes) const {
+        SDL_RenderFlush(renderer);
+        std::memcpy(surface->pixels, bytes.data(), bytes.size());
+    }
+    int drawDirect(SDL_Texture* t, const Batch& b) const {
+        const int nv = int(b.vertices.size()), ni = int(b.indices.size());
+        return window ? stage::sdl::drawTrianglesDirect(renderer, t, b.vertices.data(), nv,
+                                                        b.indices.data(), ni)
+                      : stage::sdl::drawTrianglesOnSurface(renderer, surface, t, b.vertices.data(),
+                                                           nv, b.indices.data(), ni);
+    }
+};
+
+long differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// Random batches drawn by SDL and directly over the same random bytes, compared.
+void drawBothWays(const Canvas& canvas, std::mt19937& rng, int trials) {
+    const float w = float(canvas.surface->w), h = float(canvas.surface->h);
+    std::vector<uint8_t> under(size_t(canvas.surface->pitch) * canvas.surface->h);
+    struct Case {
+        Uint32 format;
+        SDL_BlendMode blend;
+        int clip;  // 0: none, 1: a part of the picture, 2: empty
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 0},
+        {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 0},
+        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_ADD, 0},
+        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 1},
+        {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_ADD, 1},
+        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 2},
+    };
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < trials; ++trial) {
+            SCOPED_TRACE("texture " + std::string(SDL_GetPixelFormatName(c.format)) + ", blend " +
+                         std::to_string(int(c.blend)) + ", clip " + std::to_string(c.clip) +
+                         ", trial " + std::to_string(trial));
+            const int tw = 3 + int(rng() % 120), th = 3 + int(rng() % 120);
+            OwnedTexture texture = randomTexture(canvas.renderer, c.format, tw, th, rng);
+            ASSERT_NE(texture, nullptr);
+            SDL_SetTextureBlendMode(texture.get(), c.blend);
+            for (uint8_t& byte : under) byte = uint8_t(rng());
+            if (c.clip == 0) {
+                SDL_RenderSetClipRect(canvas.renderer, nullptr);
+            } else {
+                const SDL_Rect clip = c.clip == 1
+                                          ? SDL_Rect{int(rng() % 300), int(rng() % 200),
+                                                     100 + int(rng() % 500), 50 + int(rng() % 300)}
+                                          : SDL_Rect{-2, -2, 1, 1};
+                SDL_RenderSetClipRect(canvas.renderer, &clip);
+            }
+            const Batch b = randomBatch(rng, w, h, 40);
+
+            canvas.setBytes(under);
+            SDL_RenderGeometry(canvas.renderer, texture.get(), b.vertices.data(),
+                               int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+            const std::vector<uint8_t> bySdl = canvas.bytes();
+
+            canvas.setBytes(under);
+            const int filled = canvas.drawDirect(texture.get(), b);
+            const std::vector<uint8_t> direct = canvas.bytes();
+
+            ASSERT_GE(filled, 0) << "not drawn";
+            if (c.clip != 2) {
+                EXPECT_GT(filled, 0) << "every triangle was left to SDL";
+                EXPECT_GT(differingBytes(under, bySdl), 0) << "the batch drew nothing";
+            }
+            EXPECT_EQ(differingBytes(bySdl, direct), 0);
+        }
+    }
+    SDL_RenderSetClipRect(canvas.renderer, nullptr);
+}
+
 class DirectTriangles : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -118,83 +209,29 @@ class DirectTriangles : public ::testing::Test {
         test_support::closeHeadlessStage();
     }
 
-    // The window's bytes, every one of them (the unused byte of a pixel too).
-    std::vector<uint8_t> windowBytes() {
-        SDL_RenderFlush(renderer_);
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels);
-        return std::vector<uint8_t>(p, p + size_t(surface_->pitch) * surface_->h);
-    }
-    void setWindowBytes(const std::vector<uint8_t>& bytes) {
-        SDL_RenderFlush(renderer_);
-        std::memcpy(surface_->pixels, bytes.data(), bytes.size());
-    }
-
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
 };
 
-long differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    long n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
+TEST_F(DirectTriangles, DrawTheVeryBytesSdlDrawsOnTheWindow) {
+    std::mt19937 rng(20270104);
+    drawBothWays(Canvas{renderer_, surface_, true}, rng, 6);
 }
 
-TEST_F(DirectTriangles, DrawTheVeryBytesSdlDraws) {
-    std::mt19937 rng(20270104);
-    const float w = float(surface_->w), h = float(surface_->h);
-    std::vector<uint8_t> under(size_t(surface_->pitch) * surface_->h);
-    struct Case {
-        Uint32 format;
-        SDL_BlendMode blend;
-        int clip;  // 0: none, 1: a part of the window, 2: empty
-    };
-    const Case cases[] = {
-        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 0},
-        {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, 0},
-        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_ADD, 0},
-        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 1},
-        {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_ADD, 1},
-        {SDL_PIXELFORMAT_ABGR8888, SDL_BLENDMODE_BLEND, 2},
-    };
-    for (const Case& c : cases) {
-        for (int trial = 0; trial < 6; ++trial) {
-            SCOPED_TRACE("format " + std::string(SDL_GetPixelFormatName(c.format)) + ", blend " +
-                         std::to_string(int(c.blend)) + ", clip " + std::to_string(c.clip) +
-                         ", trial " + std::to_string(trial));
-            const int tw = 3 + int(rng() % 120), th = 3 + int(rng() % 120);
-            OwnedTexture texture = randomTexture(renderer_, c.format, tw, th, rng);
-            ASSERT_NE(texture, nullptr);
-            SDL_SetTextureBlendMode(texture.get(), c.blend);
-            for (uint8_t& byte : under) byte = uint8_t(rng());
-            if (c.clip == 0) {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            } else {
-                const SDL_Rect clip = c.clip == 1
-                                          ? SDL_Rect{int(rng() % 300), int(rng() % 200),
-                                                     100 + int(rng() % 500), 50 + int(rng() % 300)}
-                                          : SDL_Rect{-2, -2, 1, 1};
-                SDL_RenderSetClipRect(renderer_, &clip);
-            }
-            const Batch b = randomBatch(rng, w, h, 40);
-            const int nv = int(b.vertices.size()), ni = int(b.indices.size());
-
-            setWindowBytes(under);
-            SDL_RenderGeometry(renderer_, texture.get(), b.vertices.data(), nv, b.indices.data(),
-                               ni);
-            const std::vector<uint8_t> bySdl = windowBytes();
-
-            setWindowBytes(under);
-            const int filled = stage::sdl::drawTrianglesDirect(
-                renderer_, texture.get(), b.vertices.data(), nv, b.indices.data(), ni);
-            const std::vector<uint8_t> direct = windowBytes();
-
-            ASSERT_GE(filled, 0) << "not drawn";
-            if (c.clip != 2) {
-                EXPECT_GT(filled, 0) << "every triangle was left to SDL";
-                EXPECT_GT(differingBytes(under, bySdl), 0) << "the batch drew nothing";
-            }
-            EXPECT_EQ(differingBytes(bySdl, direct), 0);
-        }
+// Windows of other pixel formats: with an alpha channel (kept as SDL blends it) or
+// without, the colour channels in either order.
+TEST_F(DirectTriangles, DrawTheVeryBytesSdlDrawsOnPicturesOfOtherFormats) {
+    std::mt19937 rng(4);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                          SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+        SCOPED_TRACE(std::string("picture ") + SDL_GetPixelFormatName(format));
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, format);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        drawBothWays(Canvas{renderer, surface, false}, rng, 2);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
     }
 }
 

@@ -12,9 +12,9 @@ namespace {
 // SDL keeps triangle corners in fixed point with one fractional bit, a pixel's centre at
 // its corner plus one half.
 constexpr int kFixedBits = 1;
-// Corners further out than this (in fixed point) are left to SDL: its edge products would
-// no longer fit the 32 bits it computes them in.
-constexpr int kMaxFixed = 1 << 14;
+// Corners further out than this (in fixed point: 4096 pixels) are left to SDL: the edge
+// products, which SDL works out in 32 bits, stay well inside them up to here.
+constexpr int kMaxFixed = 1 << 13;
 
 struct Point {
     int x, y;
@@ -352,15 +352,13 @@ bool sdlDrawsAsRectangle(const SDL_Vertex* v, const int* prev, const int* cur) {
            sameColor(v[a].color, v[c2].color);
 }
 
-// Where the drawing goes: the window's pixels, cut to the renderer's clip. False when
-// the renderer does not draw there one to one.
-bool windowTarget(SDL_Renderer* renderer, Target& out) {
+// Where the drawing goes: `surface`, which the renderer draws on when it has no target,
+// cut to the renderer's clip. False when the renderer does not draw there one to one.
+bool surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& out) {
     if (SDL_GetRenderTarget(renderer)) return false;
     float scaleX = 0, scaleY = 0;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     if (scaleX != 1.0f || scaleY != 1.0f) return false;
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || SDL_MUSTLOCK(surface) || !channelsOf(surface->format, out.ch, false))
         return false;
     SDL_Rect viewport{};
@@ -461,6 +459,15 @@ bool wantsReadableTextures(SDL_Renderer* renderer) {
 
 int drawTrianglesDirect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount) {
+    SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+    if (!window) return -1;
+    return drawTrianglesOnSurface(renderer, SDL_GetWindowSurface(window), texture, vertices,
+                                  vertexCount, indices, indexCount);
+}
+
+int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
+                           const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount) {
     if (!renderer || !texture || !vertices || !indices || indexCount <= 0 || indexCount % 3)
         return -1;
     for (int i = 0; i < indexCount; ++i)
@@ -482,7 +489,7 @@ int drawTrianglesDirect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
     const bool formatOk = pixelFormat && channelsOf(pixelFormat, src.ch, true);
     if (pixelFormat) SDL_FreeFormat(pixelFormat);
     Target dst{};
-    if (!formatOk || !windowTarget(renderer, dst)) return -1;
+    if (!formatOk || !surfaceTarget(renderer, surface, dst)) return -1;
 
     // What SDL queued before is drawn first: this writes the pixels itself.
     SDL_RenderFlush(renderer);

@@ -23,6 +23,13 @@ namespace stage::sdl {
 int drawTrianglesDirect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount);
 
+// The same on `surface`, which `renderer` (a software renderer) draws on when it has no
+// target: its window's surface above; one given to SDL_CreateSoftwareRenderer, for
+// pictures of other pixel formats.
+int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
+                           const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount);
+
 // Whether textures made for `renderer` are best made streaming, so that the above can
 // read their pixels: true for the software renderer.
 bool wantsReadableTextures(SDL_Renderer* renderer);
