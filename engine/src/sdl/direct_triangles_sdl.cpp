@@ -1,9 +1,12 @@
 #include "sdl/direct_triangles_sdl.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "sdl/sdl_display.h"
 
 namespace stage::sdl {
 
@@ -203,7 +206,7 @@ bool setUp(Point d0, Point d1, Point d2, Point s0, Point s1, Point s2, const Sou
 // divides.
 struct Step {
     int64_t dq = 0, dr = 0, area = 1;
-    Step(int64_t dn, int64_t a) : dq(floorDiv(dn, a)), dr(dn - floorDiv(dn, a) * a), area(a) {}
+    Step(int64_t dn, int64_t a) : dq(floorDiv(dn, a)), dr(dn - dq * a), area(a) {}
 };
 
 struct Carried {
@@ -287,29 +290,27 @@ void fill(const Setup& t, const Source& src, const Target& dst, SDL_Color m) {
 
 using FillFn = void (*)(const Setup&, const Source&, const Target&, SDL_Color);
 
+// The fills for one modulation and blend: onto a window without alpha, with alpha, and
+// from the usual formats.
 template <bool kModColor, bool kModAlpha, bool kAdd>
-FillFn pickByTarget(bool dstAlpha, bool usual) {
-    if (usual) return fill<kModColor, kModAlpha, kAdd, false, true>;
-    return dstAlpha ? fill<kModColor, kModAlpha, kAdd, true, false>
-                    : fill<kModColor, kModAlpha, kAdd, false, false>;
+constexpr std::array<FillFn, 3> fillsFor() {
+    return {fill<kModColor, kModAlpha, kAdd, false, false>,
+            fill<kModColor, kModAlpha, kAdd, true, false>,
+            fill<kModColor, kModAlpha, kAdd, false, true>};
 }
+
+// Indexed by colour modulation × 4 + alpha modulation × 2 + adding.
+constexpr std::array<std::array<FillFn, 3>, 8> kFills = {
+    fillsFor<false, false, false>(), fillsFor<false, false, true>(), fillsFor<false, true, false>(),
+    fillsFor<false, true, true>(),   fillsFor<true, false, false>(), fillsFor<true, false, true>(),
+    fillsFor<true, true, false>(),   fillsFor<true, true, true>()};
 
 FillFn pickFill(bool modColor, bool modAlpha, bool add, const Source& src, const Target& dst) {
     const bool usual =
         sameChannels(src.ch, kPictureChannels) && sameChannels(dst.ch, kWindowChannels);
-    const bool a = dst.hasAlpha;
-    if (add) {
-        if (modColor)
-            return modAlpha ? pickByTarget<true, true, true>(a, usual)
-                            : pickByTarget<true, false, true>(a, usual);
-        return modAlpha ? pickByTarget<false, true, true>(a, usual)
-                        : pickByTarget<false, false, true>(a, usual);
-    }
-    if (modColor)
-        return modAlpha ? pickByTarget<true, true, false>(a, usual)
-                        : pickByTarget<true, false, false>(a, usual);
-    return modAlpha ? pickByTarget<false, true, false>(a, usual)
-                    : pickByTarget<false, false, false>(a, usual);
+    return kFills[size_t(modColor) * 4 + size_t(modAlpha) * 2 + size_t(add)][usual          ? 2
+                                                                             : dst.hasAlpha ? 1
+                                                                                            : 0];
 }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
@@ -375,7 +376,7 @@ bool surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& out) {
         const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
         const int x1 = std::min(surface->w, clip.x + clip.w);
         const int y1 = std::min(surface->h, clip.y + clip.h);
-        if (clip.w <= 0 || clip.h <= 0 || x1 <= x0 || y1 <= y0)
+        if (x1 <= x0 || y1 <= y0)
             out.bounds = SDL_Rect{0, 0, 0, 0};
         else
             out.bounds = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
@@ -451,12 +452,6 @@ class Handover {
 
 }  // namespace
 
-bool wantsReadableTextures(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
 int drawTrianglesDirect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount) {
     SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
@@ -476,7 +471,7 @@ int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Tex
         const SDL_FPoint& uv = vertices[i].tex_coord;
         if (!(uv.x >= 0 && uv.y >= 0 && uv.x <= 1 && uv.y <= 1)) return -1;
     }
-    if (!wantsReadableTextures(renderer)) return -1;
+    if (!isSoftware(renderer)) return -1;
     Uint32 format = 0;
     int access = 0, width = 0, height = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;

@@ -30,8 +30,4 @@ int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Tex
                            const SDL_Vertex* vertices, int vertexCount, const int* indices,
                            int indexCount);
 
-// Whether textures made for `renderer` are best made streaming, so that the above can
-// read their pixels: true for the software renderer.
-bool wantsReadableTextures(SDL_Renderer* renderer);
-
 }  // namespace stage::sdl

@@ -11,7 +11,6 @@
 #include "png_bands.h"
 #include "png_rows.h"
 #include "sdl/banded_upload_sdl.h"
-#include "sdl/direct_triangles_sdl.h"
 #include "sdl/sdl_display.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
@@ -53,7 +52,7 @@ namespace {
 // The software renderer's textures are made streaming, so that the triangles drawn from
 // them can be written straight into the window (drawTrianglesDirect reads their pixels).
 SDL_Texture* createTexture(SDL_Renderer* r, SDL_Surface* surface) {
-    if (!wantsReadableTextures(r)) return SDL_CreateTextureFromSurface(r, surface);
+    if (!isSoftware(r)) return SDL_CreateTextureFromSurface(r, surface);
     SDL_Texture* t = SDL_CreateTexture(r, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
                                        surface->w, surface->h);
     if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
