@@ -20,13 +20,6 @@ namespace {
 
 constexpr long kMaxPixels = 1 << 20;
 
-bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b, int width, int height) {
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (a.isOpaque(x, y) != b.isOpaque(x, y)) return false;
-    return true;
-}
-
 // The same bytes through SDL_image, as RGBA rows; empty when it cannot decode them.
 std::vector<uint8_t> usualDecode(const uint8_t* data, size_t size, int& width, int& height) {
     std::vector<uint8_t> rgba;
@@ -106,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(usual == whole, "the same pixels as the usual decoder");
     const stage::AlphaMask usualMask =
         stage::AlphaMask::fromRGBA(usual.data(), width, height, width * 4);
-    fuzzCheck(sameMask(wholeMask, usualMask, width, height) &&
-                  sameMask(streamedMask, usualMask, width, height),
+    fuzzCheck(wholeMask == usualMask && streamedMask == usualMask,
               "the mask of solid texels the usual decode gives");
     return 0;
 }

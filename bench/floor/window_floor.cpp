@@ -1,7 +1,7 @@
 // Not a benchmark: the memory and CPU floor of a window. It opens the window and renderer the game
 // opens (800 × 480, SDL's accelerated renderer with vsync and render targets, the audio
-// device the game opens) and only clears and presents, then prints its peak resident
-// memory. Whatever the game's run takes above this figure is the game's own; the rest is
+// device the game opens) and by itself only clears and presents, then prints its peak
+// resident memory. Whatever the game's run takes above this figure is the game's own; the rest is
 // the platform's (a software OpenGL driver alone maps tens of megabytes of libraries).
 //
 //     window_floor [FRAMES] [--pictures MB [--changed WxH] [--grid CxR]]

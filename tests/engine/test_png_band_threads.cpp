@@ -233,7 +233,7 @@ class PngBandThreadsTest : public ::testing::Test {
             EXPECT_EQ(banded.width, usual.width);
             EXPECT_EQ(banded.height, usual.height);
             EXPECT_TRUE(banded.rgba == usual.rgba);
-            EXPECT_TRUE(test_support::sameMask(mask, maskOf(usual)));
+            EXPECT_TRUE(mask == maskOf(usual));
         }
         if (!inBands) {
             EXPECT_TRUE(mask.empty());
@@ -246,7 +246,7 @@ class PngBandThreadsTest : public ::testing::Test {
         EXPECT_EQ(streamed.decoded, inBands);
         if (inBands && usual.decoded) {
             EXPECT_TRUE(streamed.rgba == usual.rgba);
-            EXPECT_TRUE(test_support::sameMask(streamedMask, maskOf(usual)));
+            EXPECT_TRUE(streamedMask == maskOf(usual));
             // A few bands in hand at once, never the whole picture's.
             EXPECT_LE(buffers, size_t(stage::pngBandThreads() + 2));
         }
@@ -256,7 +256,7 @@ class PngBandThreadsTest : public ::testing::Test {
         ASSERT_EQ(engine.decoded, usual.decoded);
         if (usual.decoded) {
             EXPECT_TRUE(engine.rgba == usual.rgba);
-            EXPECT_TRUE(test_support::sameMask(engineMask, maskOf(usual)));
+            EXPECT_TRUE(engineMask == maskOf(usual));
         }
 
         // A GPU renderer's path reads it into its texture (here the software one's).
@@ -268,7 +268,7 @@ class PngBandThreadsTest : public ::testing::Test {
             EXPECT_NE(t, nullptr);
         }
         if (t && usual.decoded) {
-            EXPECT_TRUE(test_support::sameMask(uploadMask, maskOf(usual)));
+            EXPECT_TRUE(uploadMask == maskOf(usual));
         }
         if (t) SDL_DestroyTexture(t);
     }

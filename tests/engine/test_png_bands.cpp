@@ -67,8 +67,7 @@ TEST_F(PngBandsTest, EveryPictureOfTheGameArrivesAsItDecodesWhole) {
         ASSERT_EQ(w, width);
         ASSERT_EQ(h, height);
         EXPECT_TRUE(test_support::readTexture(r, t, w, h) == whole);
-        EXPECT_TRUE(
-            test_support::sameMask(mask, stage::AlphaMask::fromRGBA(whole.data(), w, h, w * 4)));
+        EXPECT_TRUE(mask == stage::AlphaMask::fromRGBA(whole.data(), w, h, w * 4));
         EXPECT_TRUE(stage::pngReadInBands(bytes));
         SDL_DestroyTexture(t);
         ++checked;
@@ -135,7 +134,7 @@ TEST(AlphaMaskRows, BandsThatShareAWordMakeTheWholeMask) {
         for (int y = 0; y < height; y += band)
             inBands.markRows(y, rgba.data() + size_t(y) * width * 4, std::min(band, height - y),
                              width * 4);
-        EXPECT_TRUE(test_support::sameMask(inBands, whole));
+        EXPECT_TRUE(inBands == whole);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "sdl/render_context_sdl.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_display.h"
-#include "stage/alpha_mask.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 #include "stage/scene.h"
@@ -201,14 +200,6 @@ std::vector<uint8_t> readTexture(SDL_Renderer* r, SDL_Texture* t, int width, int
     SDL_DestroyTexture(target);
     SDL_SetTextureBlendMode(t, blend);
     return pixels;
-}
-
-bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.isOpaque(x, y) != b.isOpaque(x, y)) return false;
-    return true;
 }
 
 }  // namespace test_support

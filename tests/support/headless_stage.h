@@ -13,7 +13,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace stage {
-class AlphaMask;
 class RenderContext;
 class Scene;
 }  // namespace stage
@@ -76,8 +75,6 @@ Frame windowDrawnWhole();
 
 // A texture's texels as they are (copied without blending), RGBA rows from the top.
 std::vector<uint8_t> readTexture(SDL_Renderer* r, SDL_Texture* t, int width, int height);
-// Whether two masks are of the same size and say the same of every texel.
-bool sameMask(const stage::AlphaMask& a, const stage::AlphaMask& b);
 
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDir(const std::string& tag);

@@ -33,6 +33,10 @@ class AlphaMask {
     // Texel (x, y), y from the picture's top; false outside the picture.
     bool isOpaque(int x, int y) const;
     size_t byteSize() const { return bits_.size() * sizeof(uint64_t); }
+    // The same size and the same texels solid (bits past the last texel are never set).
+    bool operator==(const AlphaMask& o) const {
+        return width_ == o.width_ && height_ == o.height_ && bits_ == o.bits_;
+    }
 
   private:
     int width_ = 0, height_ = 0;

@@ -308,9 +308,8 @@ constexpr std::array<std::array<FillFn, 3>, 8> kFills = {
 FillFn pickFill(bool modColor, bool modAlpha, bool add, const Source& src, const Target& dst) {
     const bool usual =
         sameChannels(src.ch, kPictureChannels) && sameChannels(dst.ch, kWindowChannels);
-    return kFills[size_t(modColor) * 4 + size_t(modAlpha) * 2 + size_t(add)][usual          ? 2
-                                                                             : dst.hasAlpha ? 1
-                                                                                            : 0];
+    const size_t kind = usual ? 2 : dst.hasAlpha ? 1 : 0;
+    return kFills[size_t(modColor) * 4 + size_t(modAlpha) * 2 + size_t(add)][kind];
 }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
@@ -463,7 +462,8 @@ int drawTrianglesDirect(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
 int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture,
                            const SDL_Vertex* vertices, int vertexCount, const int* indices,
                            int indexCount) {
-    if (!renderer || !texture || !vertices || !indices || indexCount <= 0 || indexCount % 3)
+    if (!renderer || !isSoftware(renderer) || !texture || !vertices || !indices ||
+        indexCount <= 0 || indexCount % 3)
         return -1;
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return -1;
@@ -471,7 +471,6 @@ int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Tex
         const SDL_FPoint& uv = vertices[i].tex_coord;
         if (!(uv.x >= 0 && uv.y >= 0 && uv.x <= 1 && uv.y <= 1)) return -1;
     }
-    if (!isSoftware(renderer)) return -1;
     Uint32 format = 0;
     int access = 0, width = 0, height = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
