@@ -1,13 +1,13 @@
 #include "AppDelegate.h"
 
-#include "BrokenAsset.h"
-#include "GameMenu.h"
-#include "GamePlay.h"
-#include "GameRandom.h"
-#include "common.h"
+#include "round/GamePlay.h"
+#include "save/common.h"
+#include "screens/BrokenAsset.h"
+#include "screens/GameMenu.h"
 #include "set_clock_stepper.h"
 #include "stage/audio.h"
 #include "stage/stage.h"
+#include "state/GameRandom.h"
 
 AppDelegate::AppDelegate(std::optional<long> seed) : m_seed(seed) {}
 

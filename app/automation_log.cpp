@@ -9,12 +9,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "GameEvents.h"
-#include "common.h"
+#include "save/common.h"
 #include "stage/audio.h"
 #include "stage/message_box.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
 
 namespace {
 

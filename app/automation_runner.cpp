@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "GameEvents.h"
-#include "System.h"
 #include "item_on_screen.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/System.h"
 
 AutomationRunner::AutomationRunner(std::vector<ScriptCommand> commands, bool quitAtEnd)
     : m_quitAtEnd(quitAtEnd) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <tuple>
 
-#include "GalleryLayer.h"
-#include "GameUI.h"
-#include "WuPin.h"
 #include "autoplay.h"
 #include "autoplay_view.h"
-#include "common.h"
+#include "content/WuPin.h"
+#include "round/GalleryLayer.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/sprite.h"

@@ -1,8 +1,8 @@
 #include "item_on_screen.h"
 
-#include "GalleryLayer.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
+#include "round/GalleryLayer.h"
+#include "save/common.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
 

@@ -6,16 +6,16 @@
 #include <sstream>
 
 #include "AppDelegate.h"
-#include "BrokenAsset.h"
-#include "System.h"
 #include "automation_log.h"
 #include "automation_runner.h"
 #include "automation_script.h"
 #include "autoplay.h"
 #include "command_line.h"
 #include "engine_demo.h"
+#include "screens/BrokenAsset.h"
 #include "stage/application.h"
 #include "stage/files.h"
+#include "state/System.h"
 
 namespace {
 

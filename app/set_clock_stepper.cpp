@@ -1,6 +1,6 @@
 #include "set_clock_stepper.h"
 
-#include "System.h"
+#include "state/System.h"
 
 void SetClockStepper::operator()() {
     if (!System::isClockSet()) return;

@@ -33,17 +33,17 @@
 #include <string>
 #include <vector>
 
-#include "GameOver.h"
-#include "GameState.h"
 #include "display.h"
 #include "game_harness.h"
 #include "ratio.h"
+#include "screens/GameOver.h"
 #include "sdl/sdl_display.h"
 #include "shared/busy_round.h"
 #include "shared/frame_capture.h"
 #include "shared/unlock_result.h"
 #include "stage/particle_system.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

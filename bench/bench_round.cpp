@@ -26,25 +26,25 @@
 #include <string>
 #include <vector>
 
-#include "GalleryLayer.h"
-#include "GameEvents.h"
-#include "GamePlay.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "ZwoptexUtils.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
+#include "content/ZwoptexUtils.h"
 #include "display.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GamePlay.h"
+#include "round/GameUI.h"
 #include "round/scene_copy.h"
+#include "save/common.h"
 #include "shared/busy_round.h"
 #include "shared/frame_capture.h"
 #include "stage/files.h"
 #include "stage/particle_system.h"
 #include "stage/ref.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include "GameMenu.h"
-#include "GameState.h"
-#include "common.h"
 #include "mean_and_worst.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/files.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ItemData.h"
-#include "common.h"
+#include "content/ItemData.h"
 #include "fuzz_check.h"
+#include "save/common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::vector<int>& column : common::shuju) column.clear();

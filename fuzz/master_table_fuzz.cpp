@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ItemData.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
 #include "fuzz_check.h"
+#include "save/common.h"
 #include "stage/ref.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "GameMenu.h"
-#include "GameState.h"
-#include "common.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/files.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <set>
 
-#include "GalleryLayer.h"
-#include "GameEffect.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "GameTiShi.h"
-#include "GameUI.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GameEffect.h"
+#include "round/GameTiShi.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/atlas_label.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 
 namespace bench {
 

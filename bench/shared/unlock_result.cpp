@@ -1,8 +1,8 @@
 #include "shared/unlock_result.h"
 
-#include "GameOver.h"
-#include "GameState.h"
 #include "game_harness.h"
+#include "screens/GameOver.h"
+#include "state/GameState.h"
 
 namespace bench {
 

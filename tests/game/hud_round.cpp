@@ -1,12 +1,12 @@
 #include "hud_round.h"
 
-#include "GameEvents.h"
-#include "GamePlay.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
+#include "round/GamePlay.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 HudRound::~HudRound() {
     if (m_listener >= 0) GameEvents::removeListener(m_listener);

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "GameEvents.h"
-#include "GameMenu.h"
-#include "GameState.h"
-#include "ZwoptexUtils.h"
-#include "common.h"
+#include "content/ZwoptexUtils.h"
 #include "game_harness.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/atlas_label.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 namespace popover_test {
 

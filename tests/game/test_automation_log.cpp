@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "GameEvents.h"
 #include "automation_log.h"
 #include "headless_stage.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameHelp.h"
-#include "System.h"
-#include "ZwoptexUtils.h"
 #include "automation_log.h"
 #include "automation_runner.h"
 #include "automation_script.h"
 #include "command_line.h"
-#include "common.h"
+#include "content/ZwoptexUtils.h"
 #include "game_harness.h"
+#include "save/common.h"
+#include "screens/GameHelp.h"
 #include "stage/stage.h"
+#include "state/System.h"
 
 using K = ScriptCommand::Kind;
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "GalleryLayer.h"
-#include "GameEvents.h"
-#include "GameState.h"
-#include "WuPin.h"
 #include "automation_runner.h"
 #include "automation_script.h"
 #include "autoplay.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "save/common.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "BrokenAsset.h"
-#include "GamePlay.h"
-#include "GameState.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GamePlay.h"
+#include "save/common.h"
+#include "screens/BrokenAsset.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteBuffer.h"
+#include "save/ByteBuffer.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "GameEvents.h"
-#include "GameMenuLayer.h"
-#include "GameRound.h"
-#include "GameState.h"
-#include "GameXuanGuan.h"
-#include "Gamedl.h"
-#include "LockedNotice.h"
-#include "System.h"
 #include "game_harness.h"
+#include "screens/GameMenuLayer.h"
+#include "screens/GameRound.h"
+#include "screens/GameXuanGuan.h"
+#include "screens/Gamedl.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
+#include "state/System.h"
+#include "widgets/LockedNotice.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GameRandom.h"
-#include "System.h"
+#include "state/GameRandom.h"
+#include "state/System.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-#include "GameMenu.h"
-#include "GameMenuLayer.h"
-#include "GameState.h"
-#include "Gamedl.h"
-#include "System.h"
 #include "game_harness.h"
 #include "headless_stage.h"
+#include "screens/GameMenu.h"
+#include "screens/GameMenuLayer.h"
+#include "screens/Gamedl.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
+#include "state/System.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <string>
 
-#include "GameEffect.h"
-#include "GameState.h"
-#include "GameTiShi.h"
-#include "ZwoptexUtils.h"
-#include "common.h"
+#include "content/ZwoptexUtils.h"
 #include "game_harness.h"
+#include "round/GameEffect.h"
+#include "round/GameTiShi.h"
+#include "save/common.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/particle_system.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

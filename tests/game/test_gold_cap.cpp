@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "GameState.h"
-#include "System.h"
-#include "common.h"
 #include "game_harness.h"
+#include "save/common.h"
+#include "state/GameState.h"
+#include "state/System.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Help paging: five pages, arrows shown and hidden at the ends, opening at page 0.
 #include <gtest/gtest.h>
 
-#include "GameHelp.h"
-#include "GameMenuLayer.h"
-#include "Gamedl.h"
 #include "game_harness.h"
+#include "screens/GameHelp.h"
+#include "screens/GameMenuLayer.h"
+#include "screens/Gamedl.h"
 #include "stage/sprite.h"
 
 namespace {

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "GamePause.h"
-#include "GameShop.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "ZwoptexUtils.h"
-#include "common.h"
+#include "content/ZwoptexUtils.h"
 #include "hud_round.h"
+#include "round/GameUI.h"
+#include "save/common.h"
+#include "screens/GamePause.h"
+#include "screens/GameShop.h"
 #include "stage/label.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

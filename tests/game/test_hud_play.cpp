@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "GalleryLayer.h"
-#include "GameEvents.h"
-#include "GameOver.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GameUI.h"
+#include "save/common.h"
+#include "screens/GameOver.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "GalleryLayer.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "save/common.h"
 #include "stage/files.h"
 #include "stage/ref.h"
 

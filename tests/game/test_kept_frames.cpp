@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
-#include "GalleryLayer.h"
-#include "GameJiNeng.h"
-#include "GamePause.h"
-#include "GameShop.h"
-#include "GameState.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
 #include "headless_stage.h"
+#include "round/GalleryLayer.h"
+#include "save/common.h"
+#include "screens/GameJiNeng.h"
+#include "screens/GamePause.h"
+#include "screens/GameShop.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 #include "test_result_fixture.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "GameMenuLayer.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "Gamedl.h"
-#include "System.h"
-#include "common.h"
 #include "game_harness.h"
+#include "save/common.h"
+#include "screens/GameMenuLayer.h"
+#include "screens/Gamedl.h"
 #include "stage/audio.h"
 #include "stage/stage.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
+#include "state/System.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // and a scene's pictures are dropped once the next scene has replaced it.
 #include <gtest/gtest.h>
 
-#include "GameExitMenu.h"
-#include "GameHelp.h"
-#include "GameState.h"
 #include "game_harness.h"
+#include "screens/GameExitMenu.h"
+#include "screens/GameHelp.h"
 #include "stage/texture.h"
+#include "state/GameState.h"
 
 namespace {
 

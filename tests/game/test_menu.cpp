@@ -3,21 +3,21 @@
 
 #include <algorithm>
 
-#include "GameAbout.h"
-#include "GameExit.h"
-#include "GameHelp.h"
-#include "GameMenu.h"
-#include "GameMenuLayer.h"
-#include "GameState.h"
-#include "GameXuanGuan.h"
-#include "Gamedl.h"
 #include "game_harness.h"
+#include "screens/GameAbout.h"
+#include "screens/GameExit.h"
+#include "screens/GameHelp.h"
+#include "screens/GameMenu.h"
+#include "screens/GameMenuLayer.h"
+#include "screens/GameXuanGuan.h"
+#include "screens/Gamedl.h"
 #include "stage/action.h"
 #include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

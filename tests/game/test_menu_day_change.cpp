@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "GameMenuLayer.h"
-#include "GameState.h"
-#include "System.h"
 #include "game_harness.h"
+#include "screens/GameMenuLayer.h"
+#include "state/GameState.h"
+#include "state/System.h"
 
 namespace {
 

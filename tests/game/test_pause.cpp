@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameExitMenu.h"
-#include "GameJiNeng.h"
-#include "GamePause.h"
-#include "GameTiShi.h"
-#include "GameUI.h"
-#include "common.h"
 #include "popover_test_support.h"
+#include "round/GameTiShi.h"
+#include "round/GameUI.h"
+#include "save/common.h"
+#include "screens/GameExitMenu.h"
+#include "screens/GameJiNeng.h"
+#include "screens/GamePause.h"
 #include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "BrokenAsset.h"
-#include "GalleryLayer.h"
-#include "GameEvents.h"
-#include "GamePlay.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "ZwoptexUtils.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
+#include "content/ZwoptexUtils.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GamePlay.h"
+#include "save/common.h"
+#include "screens/BrokenAsset.h"
 #include "stage/files.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 #include "test_picture_fixture.h"
 
 namespace {

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "GameEvents.h"
-#include "GamePlay.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
+#include "round/GamePlay.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/files.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "GalleryLayer.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
 #include "stage/geometry.h"
 
 class WuPinObject;

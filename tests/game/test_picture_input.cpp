@@ -2,13 +2,13 @@
 // tap or drag, the error mark's frames and the magnifier hint's swing.
 #include <gtest/gtest.h>
 
-#include "GalleryLayer.h"
-#include "GameState.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "save/common.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 #include "test_picture_fixture.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
-#include "GalleryLayer.h"
-#include "GameEffect.h"
-#include "GameState.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GameEffect.h"
+#include "save/common.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 #include "test_picture_fixture.h"
 
 namespace {

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "GalleryLayer.h"
-#include "GameEffect.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GameEffect.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/sprite.h"
+#include "state/GameState.h"
 #include "test_picture_fixture.h"
 
 namespace {

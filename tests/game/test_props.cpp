@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
-#include "GalleryLayer.h"
-#include "GameRandom.h"
-#include "GameShop.h"
-#include "GameState.h"
-#include "GameTiShi.h"
-#include "GameUI.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/WuPin.h"
 #include "hud_round.h"
+#include "round/GalleryLayer.h"
+#include "round/GameTiShi.h"
+#include "round/GameUI.h"
+#include "save/common.h"
+#include "screens/GameShop.h"
 #include "stage/action.h"
 #include "stage/particle_system.h"
 #include "stage/stage.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // flying in, the four ways on, and a result opened by a real end of a round.
 #include <gtest/gtest.h>
 
-#include "GameJiNeng.h"
-#include "GamePlay.h"
-#include "GameShop.h"
-#include "GameState.h"
-#include "common.h"
+#include "round/GamePlay.h"
+#include "save/common.h"
+#include "screens/GameJiNeng.h"
+#include "screens/GameShop.h"
+#include "state/GameState.h"
 #include "test_result_fixture.h"
 
 using result_test::ResultTest;

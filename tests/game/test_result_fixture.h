@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "GameEvents.h"
-#include "GameOver.h"
-#include "GameState.h"
 #include "game_harness.h"
+#include "screens/GameOver.h"
 #include "stage/atlas_label.h"
 #include "stage/menu.h"
 #include "stage/particle_system.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 namespace result_test {
 

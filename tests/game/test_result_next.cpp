@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "GameMenu.h"
-#include "GameState.h"
-#include "System.h"
-#include "common.h"
 #include "game_harness.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/label.h"
+#include "state/GameState.h"
+#include "state/System.h"
 #include "test_result_fixture.h"
 
 using result_test::ResultTest;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "GameMenu.h"
-#include "GameState.h"
-#include "common.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/label.h"
+#include "state/GameState.h"
 #include "test_result_fixture.h"
 
 using result_test::ResultTest;

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "GalleryLayer.h"
-#include "GameEffect.h"
-#include "GameRandom.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "ItemData.h"
-#include "WuPin.h"
-#include "common.h"
+#include "content/ItemData.h"
+#include "content/WuPin.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GameEffect.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/ref.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 #include "test_picture_fixture.h"
 
 namespace {

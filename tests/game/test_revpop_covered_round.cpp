@@ -3,12 +3,12 @@
 // drawn again once they close. The translucent leave dialog hides nothing.
 #include <gtest/gtest.h>
 
-#include "GameExitMenu.h"
-#include "GameJiNeng.h"
-#include "GameOver.h"
-#include "GamePause.h"
-#include "GameShop.h"
 #include "popover_test_support.h"
+#include "screens/GameExitMenu.h"
+#include "screens/GameJiNeng.h"
+#include "screens/GameOver.h"
+#include "screens/GamePause.h"
+#include "screens/GameShop.h"
 
 namespace {
 

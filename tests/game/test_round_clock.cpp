@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "GameOver.h"
-#include "GameState.h"
-#include "GameTiShi.h"
-#include "GameUI.h"
-#include "common.h"
 #include "hud_round.h"
+#include "round/GameTiShi.h"
+#include "round/GameUI.h"
+#include "save/common.h"
+#include "screens/GameOver.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

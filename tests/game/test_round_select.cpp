@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <string>
 
-#include "GameRound.h"
-#include "GameState.h"
-#include "GameXuanGuan.h"
-#include "LockedNotice.h"
-#include "System.h"
 #include "game_harness.h"
+#include "screens/GameRound.h"
+#include "screens/GameXuanGuan.h"
 #include "stage/atlas_label.h"
 #include "stage/radial_progress.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
 #include "stage/stage.h"
 #include "stage/texture.h"
+#include "state/GameState.h"
+#include "state/System.h"
+#include "widgets/LockedNotice.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "GalleryLayer.h"
-#include "GameEvents.h"
-#include "GamePlay.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "common.h"
 #include "game_harness.h"
+#include "round/GalleryLayer.h"
+#include "round/GamePlay.h"
+#include "round/GameUI.h"
+#include "save/common.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "state/GameEvents.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "GameState.h"
-#include "SaveStorage.h"
-#include "common.h"
+#include "save/SaveStorage.h"
+#include "save/common.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
+#include "state/GameState.h"
 #include "test_save_fixture.h"
 
 namespace {

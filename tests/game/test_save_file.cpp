@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteBuffer.h"
-#include "GameState.h"
-#include "common.h"
+#include "save/ByteBuffer.h"
+#include "save/common.h"
 #include "stage/files.h"
+#include "state/GameState.h"
 #include "test_save_fixture.h"
 
 namespace {

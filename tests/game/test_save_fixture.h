@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "SaveStorage.h"
-#include "common.h"
+#include "save/SaveStorage.h"
+#include "save/common.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
-#include "SaveStorage.h"
-#include "System.h"
-#include "common.h"
 #include "game_harness.h"
+#include "save/SaveStorage.h"
+#include "save/common.h"
+#include "state/GameState.h"
+#include "state/System.h"
 #include "test_save_fixture.h"
 
 namespace {

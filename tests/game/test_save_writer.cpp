@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "GameMenu.h"
-#include "GameState.h"
-#include "SaveStorage.h"
-#include "SaveWriter.h"
-#include "common.h"
 #include "game_harness.h"
+#include "save/SaveStorage.h"
+#include "save/SaveWriter.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 #include "test_save_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "ZwoptexUtils.h"
+#include "content/ZwoptexUtils.h"
 #include "headless_stage.h"
 #include "stage/message_box.h"
 #include "stage/sprite.h"

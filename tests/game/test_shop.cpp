@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "GameOver.h"
-#include "GameShop.h"
-#include "PropTable.h"
+#include "content/PropTable.h"
 #include "popover_test_support.h"
+#include "screens/GameOver.h"
+#include "screens/GameShop.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"
 #include "stage/sprite.h"

@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "GalleryLayer.h"
-#include "GameJiNeng.h"
-#include "GameOver.h"
-#include "GamePause.h"
-#include "SkillTable.h"
-#include "WuPin.h"
+#include "content/SkillTable.h"
+#include "content/WuPin.h"
 #include "popover_test_support.h"
+#include "round/GalleryLayer.h"
+#include "screens/GameJiNeng.h"
+#include "screens/GameOver.h"
+#include "screens/GamePause.h"
 #include "stage/menu.h"
 #include "stage/scroll_view.h"
 #include "stage/sprite.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
-#include "SoundManager.h"
+#include "content/SoundManager.h"
 #include "headless_stage.h"
 #include "stage/audio.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "GameRandom.h"
-#include "GameState.h"
-#include "GameUI.h"
-#include "TargetDraw.h"
-#include "common.h"
 #include "hud_round.h"
+#include "round/GameUI.h"
+#include "round/TargetDraw.h"
+#include "save/common.h"
+#include "state/GameRandom.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "LabelAtlasNum.h"
-#include "MenuItemScale.h"
-#include "ZwoptexUtils.h"
-#include "a2u.h"
+#include "content/ZwoptexUtils.h"
+#include "content/a2u.h"
 #include "headless_stage.h"
 #include "stage/sprite.h"
+#include "widgets/LabelAtlasNum.h"
+#include "widgets/MenuItemScale.h"
 
 namespace {
 

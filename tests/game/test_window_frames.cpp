@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
 #include "game_harness.h"
 #include "headless_stage.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <stdexcept>
 
 #include "AppDelegate.h"
-#include "GamePlay.h"
-#include "GameState.h"
-#include "System.h"
-#include "common.h"
 #include "headless_stage.h"
+#include "round/GamePlay.h"
+#include "save/common.h"
 #include "stage/application.h"
 #include "stage/audio.h"
 #include "stage/files.h"
 #include "stage/label.h"
 #include "stage/message_box.h"
 #include "stage/stage.h"
+#include "state/GameState.h"
+#include "state/System.h"
 
 namespace {
 

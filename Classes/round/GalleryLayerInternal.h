@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers shared by the picture layer's source files.
+#include "content/SoundManager.h"
+#include "save/common.h"
+#include "screens/GameMenu.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+#include "state/GameState.h"
+
+namespace gallery {
+
+inline int skillValue(int k) {
+    return jn_level[k] * jn_xs[k];
+}
+
+inline stage::Size winSize() {
+    return stage::Stage::instance().getWinSize();
+}
+
+inline void playSound(const char* file) {
+    SoundManager::sharedSoundManager()->PlayEffect(file, false);
+}
+
+inline void save() {
+    common::saveGameData(GameMenu::kSaveFile);
+}
+
+// The HUD, the running scene's child with tag 2; null when there is none.
+inline stage::Node* hud() {
+    stage::Scene* scene = stage::Stage::instance().getRunningScene();
+    return scene ? scene->getChildByTag(2) : nullptr;
+}
+
+}  // namespace gallery

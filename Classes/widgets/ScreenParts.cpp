@@ -1,0 +1,79 @@
+#include "widgets/ScreenParts.h"
+
+#include "content/ZwoptexUtils.h"
+#include "stage/sprite.h"
+#include "widgets/MenuItemScale.h"
+
+void addScreenBackground(stage::Node* screen, const char* file) {
+    if (stage::Sprite* bg = stage::Sprite::create(file)) {
+        bg->setPosition(800 / 2.0f, 480 / 2.0f);
+        screen->addChild(bg, 0);
+    }
+}
+
+void addDimmingTiles(stage::Node* parent, const std::function<bool(int, int)>& leaveOut) {
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (leaveOut && leaveOut(r, c)) continue;
+            if (stage::Sprite* tile = sheets->getJiNengAniFrames("zhedang.png")) {
+                tile->setAnchorPoint({0, 0});
+                tile->setPosition(100.0f * c, 62.0f * r);
+                parent->addChild(tile, 0);
+            }
+        }
+    }
+}
+
+bool addConfirmation(stage::Node* dialog, const char* question, stage::MenuItem::Handler confirm,
+                     stage::MenuItem::Handler cancel) {
+    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
+    addDimmingTiles(dialog);
+    stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
+    if (!box) return false;
+    box->setPosition(800 / 2.0f, 480 / 2.0f);
+    dialog->addChild(box, 0);
+    if (stage::Sprite* picture = sheets->getJiNengAniFrames(question)) {
+        picture->setPosition(box->getContentSize().width / 2, 140);
+        box->addChild(picture, 0);
+    }
+    stage::MenuItemSprite* yes =
+        MenuItemScale::create("queding.png", "queding.png", std::move(confirm));
+    stage::MenuItemSprite* no =
+        MenuItemScale::create("quxiao.png", "quxiao.png", std::move(cancel));
+    if (!yes || !no) return false;
+    yes->setPosition(300, 50);
+    no->setPosition(95, 50);
+    stage::Menu* menu = stage::Menu::create({yes, no});
+    menu->setPosition(0, 0);
+    box->addChild(menu);
+    return true;
+}
+
+stage::Menu* addBackButton(stage::Node* screen, float top, stage::MenuItem::Handler handler,
+                           int tag) {
+    stage::MenuItemSprite* back = MenuItemScale::create("fh.png", "fh.png", std::move(handler));
+    if (!back) return nullptr;
+    back->setAnchorPoint({0, 1});
+    back->setPosition(5, top);
+    stage::Menu* menu = stage::Menu::create({back});
+    menu->setPosition(0, 0);
+    screen->addChild(menu, 1, tag);
+    return menu;
+}
+
+void CoveredLayers::hideBelow(stage::Node* screen) {
+    stage::Node* parent = screen->getParent();
+    if (!parent) return;
+    for (stage::Node* below : parent->getChildren()) {
+        if (below == screen) break;
+        if (!below->isVisible()) continue;  // hidden by someone else: theirs to show again
+        below->setVisible(false);
+        m_hidden.emplace_back(below);
+    }
+}
+
+void CoveredLayers::showAgain() {
+    for (auto& layer : m_hidden) layer->setVisible(true);
+    m_hidden.clear();
+}
