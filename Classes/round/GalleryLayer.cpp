@@ -138,17 +138,28 @@ int GalleryLayer::chooseLayoutFile() const {
     return std::min(static_cast<int>(7 * r), 6);
 }
 
-int GalleryLayer::drawKind(int slotType, bool specialsMayCome) const {
+int GalleryLayer::drawKind(int slotType, bool specialsMayCome, int replacedKind) const {
     if (slotType < 0 || slotType >= kSlotTypeCount) return -1;
     const std::vector<int>& kinds = common::m_vTypeToPic[slotType];
     if (kinds.empty()) return -1;
-    const float r = randomFraction();
-    int kind = kinds[static_cast<size_t>(r * static_cast<float>(kinds.size() - 1))];
+    const auto pick = [](size_t n) {
+        return static_cast<size_t>(randomFraction() * static_cast<float>(n - 1));
+    };
+    int kind = kinds[pick(kinds.size())];
+    if (kind == replacedKind && kinds.size() > 1) {
+        // Drawn again from the type's other kinds, in the same manner: only a draw that
+        // hit the replaced kind takes this second fraction.
+        const auto replaced = std::find(kinds.begin(), kinds.end(), replacedKind);
+        size_t index = pick(kinds.size() - 1);
+        if (index >= static_cast<size_t>(replaced - kinds.begin())) ++index;
+        kind = kinds[index];
+    }
     if (slotType == kLampSlotType && specialsMayCome) {
         const int a = static_cast<int>(100 * randomFraction());
         if (game_tsgk) {
             if (a <= 59) kind = kCoinKind;
-        } else if (a < 20 + skillValue(2)) {
+        } else if (a < 20 + skillValue(2) && replacedKind != kLampKind) {
+            // A collected lamp never comes back as a lamp in its own place.
             kind = kLampKind;
         }
     }

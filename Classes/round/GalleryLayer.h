@@ -66,8 +66,9 @@ class GalleryLayer : public stage::Layer {
     int chooseLayoutFile() const;
     // Draws a kind for a slot of type t: one of the type's kinds, and for type 4, when
     // lamps or coins may come, the roll that turns it into one. -1 when the type has no
-    // kinds (nothing is drawn then).
-    int drawKind(int slotType, bool specialsMayCome) const;
+    // kinds (nothing is drawn then). A replacement names the kind it replaces (-1 for
+    // none), which it never is while the type has another kind: a find visibly goes.
+    int drawKind(int slotType, bool specialsMayCome, int replacedKind = -1) const;
     static int drawTilt();
     static stage::Sprite* itemSprite(int kind);
     void addLampGlow(const WuPinObject& item);

@@ -390,7 +390,7 @@ void GalleryLayer::dropTextbook() {
 
 void GalleryLayer::replaceItem(WuPinObject& item) {
     // Lamps come back only in the challenge mode.
-    const int kind = drawKind(item.m_iType, RoundId == 0);
+    const int kind = drawKind(item.m_iType, RoundId == 0, item.m_iKind);
     if (kind < 0) return;
     stage::Sprite* old = item.m_pSprite;
     item.m_pSprite = nullptr;

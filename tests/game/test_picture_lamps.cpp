@@ -1,6 +1,6 @@
 // Magic lamps: the roll's four outcomes at their boundaries, a lamp collected in a
 // round, the textbook's flight, stay and fade, and lamps coming back only in the
-// challenge mode.
+// challenge mode, never in the place of the lamp just collected.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -153,22 +153,30 @@ TEST_F(PictureLamps, ANewRoundStartsWithoutTextbooks) {
     EXPECT_EQ(isKeBen, 0);
 }
 
-TEST_F(PictureLamps, LampsComeBackOnlyInTheChallengeMode) {
-    // With skill 2 at level 5 a refill becomes a lamp 70 % of the time: some seed shows
-    // it in the challenge mode, none in a chapter round.
-    bool challengeLamp = false;
-    for (long seed = 1; seed < 200 && !challengeLamp; ++seed) {
-        seed = buildWithLamp(0, 1, seed);
+TEST_F(PictureLamps, LampsComeBackOnlyInTheChallengeModeAndNeverInTheirOwnPlace) {
+    // With skill 2 at level 5 a refill becomes a lamp 70 % of the time, but a collected
+    // lamp's own refill is always an ordinary kind. After a find there some seed brings a
+    // lamp back in the challenge mode, none in a chapter round.
+    const auto collectThenFind = [this] {
         collectLamp();
-        challengeLamp = round.item(904)->m_iKind == kLampKind;
-        if (challengeLamp) {
+        EXPECT_EQ(round.item(904)->m_iKind, 3);
+        PictureRound::setTargets({{2, 5}});
+        round.tapItem(904);
+        game.step(42);
+    };
+    int challengeLamps = 0;
+    for (long seed = 1; seed < 12; ++seed) {
+        seed = buildWithLamp(0, 1, seed);
+        collectThenFind();
+        if (round.item(904)->m_iKind == kLampKind) {
+            ++challengeLamps;
             EXPECT_NE(round.picture()->getChildByTag(GalleryLayer::kGlowTagBase + 904), nullptr);
         }
     }
-    EXPECT_TRUE(challengeLamp);
+    EXPECT_GT(challengeLamps, 0);
     for (long seed = 1; seed < 20; ++seed) {
         seed = buildWithLamp(3, 2, seed);
-        collectLamp();
+        collectThenFind();
         EXPECT_EQ(round.item(904)->m_iKind, 3) << seed;
     }
 }

@@ -1,7 +1,8 @@
-// The picture's finer points: the draws of a replacement and their order, a finger
-// lifted while the round was frozen, where the floating seconds and gold start, the
-// tutorial bringing an item to the exact middle, a layout whose fields do not come in
-// threes, and the lamp and coin kept apart from a long master table.
+// The picture's finer points: the draws of a replacement and their order (never the kind
+// it replaces while its type has another), a finger lifted while the round was frozen,
+// where the floating seconds and gold start, the tutorial bringing an item to the exact
+// middle, a layout whose fields do not come in threes, and the lamp and coin kept apart
+// from a long master table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,7 +110,8 @@ TEST_F(RevpicPicture, AReplacementDrawsItsKindTheChallengesLampRollThenTheTilt) 
         ++next;  // the kind, from a list of one
         int kind = c.id == 904 ? 3 : 0;
         if (c.id == 904 && c.chapter == 0) {
-            if (static_cast<int>(100 * d[next++]) < 23) kind = kLampKind;
+            // A collected lamp takes the roll but never comes back as a lamp.
+            if (static_cast<int>(100 * d[next++]) < 23 && !c.lampAtStart) kind = kLampKind;
         }
         const int tilt = tiltOf(d[next], d[next + 1]);
         next += 2;
@@ -118,6 +120,45 @@ TEST_F(RevpicPicture, AReplacementDrawsItsKindTheChallengesLampRollThenTheTilt) 
         EXPECT_EQ(item->m_pSprite->getRotation(), static_cast<float>(tilt));
         EXPECT_EQ(randomFraction(), d[next]) << "draws taken: " << next;
         game.step(60);  // effects and textbooks go
+    }
+}
+
+TEST_F(RevpicPicture, AReplacementIsNeverTheKindItReplacesWhileItsTypeHasAnother) {
+    // Item 900 shows kind 0 (slot type 0); the type's list is set before the find. With
+    // two kinds (n - 1 = 1) every first draw takes the list's first kind.
+    struct Case {
+        const char* name;
+        std::vector<int> kinds;  // slot type 0's kinds
+        int replacement;
+        int drawsForTheKind;
+    };
+    const Case cases[] = {
+        {"two kinds, the first draw hits the found one: drawn again", {0, 2}, 2, 2},
+        {"two kinds, the first draw misses it: as before", {2, 0}, 2, 1},
+        {"one kind: it comes back", {0}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        round.build(2, 3);
+        PictureRound::setTargets({{0, 5}});
+        ASSERT_EQ(round.item(900)->m_iKind, 0);
+        common::m_vTypeToPic[0] = c.kinds;
+        round.tapItem(900);
+        ASSERT_EQ(dianPic, 0);
+        const long seed = 31;
+        const std::vector<float> d = drawsOf(seed, 6);
+        seedGameRandom(seed);
+        game.step(42);
+        ASSERT_EQ(dianPic, -1);
+        const size_t next = static_cast<size_t>(c.drawsForTheKind);
+        const int tilt = tiltOf(d[next], d[next + 1]);
+        EXPECT_EQ(round.item(900)->m_iKind, c.replacement);
+        EXPECT_EQ(round.eventsStarting("replace "),
+                  std::vector<std::string>{"replace 900 " + std::to_string(c.replacement) + " " +
+                                           std::to_string(tilt)});
+        EXPECT_EQ(randomFraction(), d[next + 2]) << "the draws after the tilt";
+        round.clearEvents();
+        game.step(60);
     }
 }
 
