@@ -30,7 +30,7 @@ BuyResult buyOne(int k) {
     m_lgold -= kPrice[k];
     prop_num[k] += 1;
     GameEvents::report("buy %d %d", k, m_lgold);
-    common::saveGameData(GameMenu::kSaveFile);
+    common::saveGameData(GameMenu::kSaveFile, common::SaveUrgency::AtOnce);
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[1], false);
     return BuyResult::Bought;
 }

@@ -29,8 +29,8 @@ int skillValue(int k) {
     return jn_level[k] * jn_xs[k];
 }
 
-void save() {
-    common::saveGameData(GameMenu::kSaveFile);
+void save(common::SaveUrgency urgency = common::SaveUrgency::Soon) {
+    common::saveGameData(GameMenu::kSaveFile, urgency);
 }
 
 stage::Scene* runningScene() {
@@ -169,7 +169,7 @@ void GameUI::victory() {
         // on the same tap (a penalty or a lamp took the last seconds).
         gameOverStarNum = 1;
     }
-    save();
+    save(common::SaveUrgency::AtOnce);
     game_state = 3;
     recordProgress();
     openResult();
@@ -183,7 +183,7 @@ void GameUI::timeOver() {
         // A gold round is always passed; the coins tapped give the stars.
         gameOverStarNum = m_iFindNum >= 40 ? 3 : m_iFindNum >= 20 ? 2 : 1;
         recordProgress();
-        save();
+        save(common::SaveUrgency::AtOnce);
     } else if (RoundId == 0) {
         gameOverStarNum = 1;
     }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "save/SaveStorage.h"
@@ -30,19 +31,21 @@ SaveWriter::~SaveWriter() {
     flush();
 }
 
-void SaveWriter::submit(const std::string& path, std::vector<char> bytes, uint64_t step) {
+void SaveWriter::submit(const std::string& path, std::vector<char> bytes, uint64_t step,
+                        SaveUrgency urgency) {
     if (waiting_) {
         waiting_->path = path;
         waiting_->bytes = std::move(bytes);
+        waiting_->urgency = std::max(waiting_->urgency, urgency);
         return;
     }
     if (inHand_) {
         // The write in hand puts these very bytes there already.
         if (inHand_->path == path && inHand_->bytes == bytes) return;
-        waiting_ = Batch{path, std::move(bytes)};
+        waiting_ = Batch{path, std::move(bytes), urgency};
         return;
     }
-    handOver(Batch{path, std::move(bytes)}, step);
+    handOver(Batch{path, std::move(bytes), urgency}, step);
 }
 
 void SaveWriter::poll(uint64_t step) {

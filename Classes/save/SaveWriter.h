@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "save/common.h"
 #include "stage/background_worker.h"
 
 namespace common {
@@ -49,8 +50,10 @@ class SaveWriter {
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    // The newest bytes for the file at `path`; `step` is the game's step now.
-    void submit(const std::string& path, std::vector<char> bytes, uint64_t step);
+    // The newest bytes for the file at `path`; `step` is the game's step now. Bytes that
+    // replace waiting ones keep the greater urgency: they hold that progress too.
+    void submit(const std::string& path, std::vector<char> bytes, uint64_t step,
+                SaveUrgency urgency = SaveUrgency::Soon);
     // Once a step: reports the write due by this step, then hands over what waited for it.
     void poll(uint64_t step);
     // Until every save submitted so far is written or has failed, each one reported.
@@ -61,6 +64,9 @@ class SaveWriter {
     struct Batch {
         std::string path;
         std::vector<char> bytes;
+        // Where the platform copies the folder to lasting storage after a write (the
+        // browser), an AtOnce batch's copy starts with its write.
+        SaveUrgency urgency = SaveUrgency::Soon;
     };
     // What the writer knows of the file it wrote last, to leave an unchanged save alone.
     struct LastWrite {

@@ -40,7 +40,7 @@ struct ReleaseItemsAtExit {
 }  // namespace
 
 std::function<void(const std::string& fullPath, bool written)> saveListener;
-std::function<void()> saveRequestListener;
+std::function<void(SaveUrgency urgency)> saveRequestListener;
 
 namespace {
 
@@ -294,8 +294,8 @@ void loadGameData(std::string name) {
     }
 }
 
-void saveGameData(std::string name) {
-    if (saveRequestListener) saveRequestListener();
+void saveGameData(std::string name, SaveUrgency urgency) {
+    if (saveRequestListener) saveRequestListener(urgency);
     ByteBuffer buffer(10240);
     writeFields(buffer);
     const std::string path = getWriteableFullPath(name.c_str());
@@ -308,7 +308,7 @@ void saveGameData(std::string name) {
         return;
     }
     keepUnsaved(bytes.data(), static_cast<int>(bytes.size()));  // until it is reported written
-    g_run.writer->submit(path, std::move(bytes), stage::Stage::instance().getStepCount());
+    g_run.writer->submit(path, std::move(bytes), stage::Stage::instance().getStepCount(), urgency);
 }
 
 void flushSaves() {

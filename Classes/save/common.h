@@ -14,8 +14,16 @@ namespace common {
 
 constexpr int kSaveFileSize = 682;
 
+// How soon a save must reach lasting storage. Most saves may go with the next write
+// (gold coins tapped frame after frame); the moments a player would be most upset to
+// lose (a round's result, a purchase, a skill raised, the daily reward, a chapter
+// opened) are AtOnce: the writer, and where the platform keeps the folder elsewhere its
+// copy to lasting storage, start on them without waiting for anything but the write
+// already in hand.
+enum class SaveUrgency { Soon, AtOnce };
+
 void loadGameData(std::string name);
-void saveGameData(std::string name);
+void saveGameData(std::string name, SaveUrgency urgency = SaveUrgency::Soon);
 ByteBuffer* readSaveData(const char* name);
 bool writeSaveData(const char* name, char* data, int length);
 void removeSaveData(const char* name);
@@ -29,9 +37,9 @@ std::string getWriteableFullPath(const char* name);
 // defined with the save functions.
 extern std::function<void(const std::string& fullPath, bool written)> saveListener;
 
-// Told of every save the game asks for, at once, whether or not it has anything new to
-// write (tests of the moments the game saves). Empty by default.
-extern std::function<void()> saveRequestListener;
+// Told of every save the game asks for, at once, with its urgency, whether or not it has
+// anything new to write (tests of the moments the game saves). Empty by default.
+extern std::function<void(SaveUrgency urgency)> saveRequestListener;
 
 // One run of the game on its data folder, from the launch to the end of the program.
 // beginSaveRun takes the folder's lock (held until endSaveRun), and the game writes the

@@ -201,7 +201,7 @@ void GameJiNeng::sjCallback(stage::Ref* sender) {
     }
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[15], false);
     GameEvents::report("upgrade %d %d %d", k, n, m_lgold);
-    common::saveGameData(GameMenu::kSaveFile);
+    common::saveGameData(GameMenu::kSaveFile, common::SaveUrgency::AtOnce);
 }
 
 void GameJiNeng::CloseCallback(stage::Ref*) {

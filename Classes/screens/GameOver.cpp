@@ -44,8 +44,8 @@ void playEffect(int sound) {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[sound], false);
 }
 
-void save() {
-    common::saveGameData(GameMenu::kSaveFile);
+void save(common::SaveUrgency urgency = common::SaveUrgency::Soon) {
+    common::saveGameData(GameMenu::kSaveFile, urgency);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ bool GameOver::init() {
     if (game_tsgk) {
         const int i = roundIndex(RoundId, roundxiao);
         if (i >= 0) m_lTime[i] = System::currentTimeMillis();
-        save();
+        save(common::SaveUrgency::AtOnce);
         next->setPosition(kW / 2, 50);
     } else {
         next->setPosition(kW / 2 + 80, 50);
@@ -155,7 +155,8 @@ bool GameOver::init() {
     addChild(menu, 1, kMenuTag);
 
     if (title) addChild(title, 1);
-    save();
+    // The reward paid, the round's stars and a chapter it opened.
+    save(common::SaveUrgency::AtOnce);
     return true;
 }
 

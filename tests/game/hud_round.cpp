@@ -35,7 +35,7 @@ void HudRound::build(int chapter, int round, const Picture& picture,
     if (m_listener < 0) {
         m_listener =
             GameEvents::addListener([this](const std::string& line) { m_events.push_back(line); });
-        common::saveRequestListener = [this] { ++m_saves; };
+        common::saveRequestListener = [this](common::SaveUrgency) { ++m_saves; };
     }
     RoundId = chapter;
     roundxiao = round;

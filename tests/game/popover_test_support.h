@@ -42,7 +42,7 @@ class Recorder {
   public:
     Recorder() {
         m_id = GameEvents::addListener([this](const std::string& line) { events.push_back(line); });
-        common::saveRequestListener = [this] { ++saves; };
+        common::saveRequestListener = [this](common::SaveUrgency) { ++saves; };
     }
     ~Recorder() {
         GameEvents::removeListener(m_id);

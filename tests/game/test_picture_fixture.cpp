@@ -50,7 +50,7 @@ class FixturePicture : public GalleryLayer {
 PictureRound::PictureRound(GameHarness& game) : m_game(game) {
     m_listener =
         GameEvents::addListener([this](const std::string& line) { m_events.push_back(line); });
-    common::saveRequestListener = [this] { ++m_saves; };
+    common::saveRequestListener = [this](common::SaveUrgency) { ++m_saves; };
 }
 
 PictureRound::~PictureRound() {
