@@ -25,7 +25,10 @@ Checked:
 - no placed item is buried under the items drawn over it;
 - gold layouts hold enough type-4 slots for 40 coins;
 - a simulation of rounds, built and played the way the game does it, can
-  always draw a target.
+  always draw a target;
+- every kind that carries a category carries the ones a player takes to follow
+  from it (implications.py), but for the exceptions the table names, and every
+  exception named is still needed.
 """
 
 import math
@@ -35,6 +38,11 @@ import random
 import re
 import struct
 import sys
+
+sys.dont_write_bytecode = True  # the suite runs it in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import implications  # noqa: E402
+import itemtable  # noqa: E402
 
 W, H = 800, 480
 PANEL_W = 580
@@ -517,6 +525,57 @@ def check_data(kinds, layouts, sheets, rep):
 
 
 # --------------------------------------------------------------------------
+# Categories that follow from others
+
+def category_indices(name):
+    """Every index with this name: "衣服" is two categories, and a kind of
+    clothing must carry both for either target to take it."""
+    return [i for i, n in enumerate(itemtable.CATEGORIES) if n == name]
+
+
+def kind_names(kinds, rep):
+    """The kinds' names from items.tsv, when it is the table zongbiao.txt was
+    made from; "kind J" otherwise."""
+    fallback = ["kind %d" % j for j in range(len(kinds))]
+    if not os.path.isfile(itemtable.TABLE):
+        return fallback
+    table = itemtable.load_kinds()
+    if [(k.slot, [c - 101 for c in k.cats]) for k in table] != [tuple(k) for k in kinds]:
+        rep.bad("zongbiao.txt is not the table items.tsv makes: run tools/assets/generate")
+        return fallback
+    return ["%d %s" % (k.frame, k.name) for k in table]
+
+
+def check_implications(kinds, names, rep, table=implications.IMPLICATIONS):
+    """kinds: (slot type, category indices) per kind; names: how to name each
+    kind, its items.tsv name after its frame number ("688 电扇")."""
+    plain = [n.split(" ", 1)[-1] for n in names]
+    broken = 0
+    for narrow, wide, exceptions in table:
+        narrow_idx, wide_idx = category_indices(narrow), category_indices(wide)
+        if not narrow_idx or not wide_idx:
+            rep.bad("implication %s -> %s names an unknown category" % (narrow, wide))
+            continue
+        for name in exceptions:
+            if name not in plain:
+                rep.bad("implication %s -> %s: the exception %s is no kind"
+                        % (narrow, wide, name))
+        for j, (_, cats) in enumerate(kinds):
+            if not any(c in cats for c in narrow_idx):
+                continue
+            carries = all(c in cats for c in wide_idx)
+            excepted = plain[j] in exceptions
+            if not carries and not excepted:
+                broken += 1
+                rep.bad("%s carries %s but not %s" % (names[j], narrow, wide))
+            elif carries and excepted:
+                rep.bad("implication %s -> %s: %s carries %s, its exception is not needed"
+                        % (narrow, wide, names[j], wide))
+    rep.note("%d implications between categories, %d exceptions, %d kinds breaking one"
+             % (len(table), sum(len(e) for _, _, e in table), broken))
+
+
+# --------------------------------------------------------------------------
 # Simulation of rounds
 
 class Rng:
@@ -680,6 +739,7 @@ def main(argv):
     kinds = load_master(assets, rep)
     layouts = load_layouts(assets, rep)
     type_lists = check_data(kinds, layouts, sheets, rep)
+    check_implications(kinds, kind_names(kinds, rep), rep)
     simulate(kinds, type_lists, layouts, rep)
     for n in rep.notes:
         print("  " + n)

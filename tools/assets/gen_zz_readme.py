@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import Image
 
+import implications  # noqa: E402
 import sheetlib as S
 
 SHEETS = [
@@ -240,8 +241,18 @@ def main():
              "drawn eyes (the smileys, the frog, the owl) count.")
     L.append("- A picture that reads as something else is replaced: the service bell read as a "
              "hard hat and is a plain bell now.")
-    L.append("- `tools/assets/check_content.py` then checks that every round can still be "
-             "dealt its targets.\n")
+    L.append("- A category a player takes to follow from another comes with it: a kind that "
+             "carries the narrower category of the table below carries the wider one too, "
+             "unless the table names it with the reason.")
+    L.append("- `tools/assets/check_content.py` then checks the table (`tools/assets/"
+             "implications.py`) and that every round can still be dealt its targets; "
+             "`tools/assets/preview_categories.py` draws each category's kinds at their size "
+             "in the game beside the kinds likeliest missing from it, for the review.\n")
+    L.append("| narrower | wider | except |\n|---|---|---|")
+    for narrow, wide, exceptions in implications.IMPLICATIONS:
+        L.append("| %s | %s | %s |" % (narrow, wide, "; ".join(
+            "%s (%s)" % item for item in exceptions.items())))
+    L.append("")
 
     L.append("## Font\n")
     L.append("`fonts/wqy-microhei.ttc`: WenQuanYi Micro Hei, the font the game names "
