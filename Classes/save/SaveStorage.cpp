@@ -1,298 +1,50 @@
 #include "save/SaveStorage.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-
-#include "stage/platform.h"
 
 namespace common {
 
-std::function<int(SaveStep step, const std::string& path)> saveFaultHook;
-
 namespace {
 
-// Each replacement writes to NAME + this + six characters that mkstemp picks.
-const char* const kTemporaryMark = ".tmp.";
-constexpr size_t kTemporaryRandomChars = 6;
-
-// The error the fault hook injects into this step, or 0.
-int injected(SaveStep step, const std::string& path) {
-    return saveFaultHook ? saveFaultHook(step, path) : 0;
-}
-
-// Runs one system call unless the hook fails it first; -1 with errno set on failure.
-template <class Call>
-auto attempt(SaveStep step, const std::string& path, Call call) -> decltype(call()) {
-    if (const int error = injected(step, path)) {
-        errno = error;
-        return -1;
+// The line a failed replacement prints, naming the save and the step that failed.
+std::string failureLine(const std::string& path, size_t length, const stage::Replacement& failed) {
+    const std::string head = "writeFileData(" + path + ") error ";
+    switch (failed.failedStep) {
+        case stage::DiskStep::CreateTemporary:
+            return head + "fopen fail \n ";
+        case stage::DiskStep::Rename:
+            return head + "rename fail: " + std::strerror(failed.error) + " \n ";
+        case stage::DiskStep::SyncFolder:
+            return head + "folder sync fail: " + std::strerror(failed.error) + " \n ";
+        default:
+            // Nothing is known to be on the disk unless all of it was written and synced.
+            return head + "writed size(" +
+                   std::to_string(failed.written == length ? 0 : static_cast<int>(failed.written)) +
+                   ") < len(" + std::to_string(static_cast<int>(length)) + ") \n ";
     }
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A process-id lock file still empty after this long lost its holder before the id was
-// written.
-constexpr long kUnwrittenPidFileSeconds = 10;
-
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Writes all the bytes; the count written before an error.
-size_t writeAll(int fd, const std::string& path, const char* data, size_t length, int& error) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n =
-            attempt(SaveStep::Write, path, [&] { return ::write(fd, data + done, length - done); });
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
-// A rename is only durable once the folder that holds the names is synced.
-int syncFolder(const std::string& path) {
-    const std::string folder = folderOf(path);
-    const int fd = attempt(SaveStep::SyncFolder, folder, [&] {
-        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    });
-    if (fd < 0) return errno;
-    const int synced = attempt(SaveStep::SyncFolder, folder, [&] { return ::fsync(fd); });
-    const int error = synced < 0 ? errno : 0;
-    ::close(fd);
-    return error;
-}
-
-// flock's answers on a file system that has no such locks (some network and user-space
-// file systems): the lock must be taken another way there.
-bool lockingUnsupported(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS ||
-           error == EINVAL;
-}
-
-const char* const kPidSuffix = ".pid";
-
-// A small text file whole, or false when it cannot be read.
-bool readText(const std::string& path, std::string& text) {
-    std::vector<char> bytes;
-    if (readWholeFile(path, bytes) != 0) return false;
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-// Whether the process named in a process-id lock file has ended. A file without a
-// process id is one its holder is still writing, unless it has been so for long: a
-// holder stopped between making it and writing it.
-bool holderGone(const std::string& pidPath, const std::string& text) {
-    char* end = nullptr;
-    const long pid = std::strtol(text.c_str(), &end, 10);
-    if (pid <= 0 || end == text.c_str()) {
-        struct stat info {};
-        if (::stat(pidPath.c_str(), &info) != 0) return false;
-        return std::time(nullptr) - info.st_mtime > kUnwrittenPidFileSeconds;
-    }
-    if (pid == ::getpid()) return false;  // this very process holds it
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
 
-int readWholeFile(const std::string& path, std::vector<char>& bytes) {
-    bytes.clear();
-    const int fd =
-        attempt(SaveStep::Open, path, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0) return errno;
-    // Read to the end rather than trusting a size from seeking: whatever can be read is
-    // exactly what the buffer holds.
-    int error = 0;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n =
-            attempt(SaveStep::Read, path, [&] { return ::read(fd, chunk, sizeof chunk); });
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
+int replaceSaveFile(const std::string& path, const char* data, size_t length, std::string* report) {
+    const stage::Replacement done = stage::replaceFileDurably(path, data, length);
+    if (done.error == 0) return 0;
+    const std::string line = failureLine(path, length, done);
+    if (report) {
+        *report += line;
+    } else {
+        std::fputs(line.c_str(), stdout);
     }
-    ::close(fd);
-    if (error) bytes.clear();
-    return error;
+    return done.error;
 }
 
-int replaceFile(const std::string& path, const char* data, size_t length, std::string* report) {
-    auto say = [report](const std::string& text) {
-        if (report) {
-            *report += text;
-        } else {
-            std::fputs(text.c_str(), stdout);
-        }
-    };
-    std::string temporary = path + kTemporaryMark + std::string(kTemporaryRandomChars, 'X');
-    const int fd = attempt(SaveStep::CreateTemporary, path,
-                           [&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
-    if (fd < 0) {
-        const int error = errno;
-        say("writeFileData(" + path + ") error fopen fail \n ");
-        return error;
-    }
-    int error = 0;
-    const size_t written = writeAll(fd, temporary, data, length, error);
-    if (!error && attempt(SaveStep::Sync, temporary, [&] { return ::fsync(fd); }) < 0)
-        error = errno;
-    // close is not retried: the descriptor is gone even when it reports an error.
-    const int closeFault = injected(SaveStep::Close, temporary);
-    if (::close(fd) < 0 && !error) error = errno;
-    if (closeFault && !error) error = closeFault;
-    if (error) {
-        // Nothing is known to be on the disk unless all of it was written and synced.
-        say("writeFileData(" + path + ") error writed size(" +
-            std::to_string(written == length ? 0 : static_cast<int>(written)) + ") < len(" +
-            std::to_string(static_cast<int>(length)) + ") \n ");
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if (attempt(SaveStep::Rename, temporary,
-                [&] { return ::rename(temporary.c_str(), path.c_str()); }) < 0) {
-        error = errno;
-        say("writeFileData(" + path + ") error rename fail: " + std::strerror(error) + " \n ");
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if ((error = syncFolder(path)) != 0) {
-        say("writeFileData(" + path + ") error folder sync fail: " + std::strerror(error) + " \n ");
-        return error;
-    }
-    // The browser keeps its files in memory: this copies the folder to lasting storage.
-    stage::platform::persistWritableFolder();
-    return 0;
-}
-
-void removeStaleTemporaries(const std::string& path) {
-    const std::string prefix = nameOf(path) + kTemporaryMark;
-    const std::string folder = folderOf(path);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTemporaryRandomChars && name.rfind(prefix, 0) == 0)
-            ::unlink((folder + "/" + name).c_str());
-    }
-    ::closedir(dir);
-}
-
-FolderLock::Result FolderLock::acquire(const std::string& lockPath) {
-    release();
-    // Where a lock file proves nothing (a browser tab: every tab has a folder of its own in
-    // memory), the platform says whether this copy is the one that writes.
-    switch (stage::platform::claimWritableFolder()) {
-        case stage::platform::FolderClaim::Taken:
-            break;
-        case stage::platform::FolderClaim::TakenByAnother:
-            return Result::HeldByAnother;
-        case stage::platform::FolderClaim::Unavailable:
-            return Result::Unavailable;
-    }
-    const int fd = attempt(SaveStep::OpenLock, lockPath, [&] {
-        return ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    });
-    if (fd < 0) {
-        // Without its lock file the folder cannot be shared safely: a copy that could
-        // open it would lock it and think itself alone.
-        std::printf("lock(%s) error: %s \n ", lockPath.c_str(), std::strerror(errno));
-        return Result::Unavailable;
-    }
-    const int locked =
-        attempt(SaveStep::Lock, lockPath, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
-    if (locked < 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) return Result::HeldByAnother;
-        if (lockingUnsupported(error)) return acquireByPidFile(lockPath + kPidSuffix);
-        std::printf("lock(%s) error: %s \n ", lockPath.c_str(), std::strerror(error));
-        return Result::Unavailable;
-    }
-    fd_ = fd;
-    return Result::Held;
-}
-
-FolderLock::Result FolderLock::acquireByPidFile(const std::string& pidPath) {
-    const std::string mine = std::to_string(::getpid()) + "\n";
-    // A few rounds: a stale file moved aside may meet another copy doing the same.
-    for (int round = 0; round < 3; ++round) {
-        const int fd = ::open(pidPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const bool whole =
-                ::write(fd, mine.data(), mine.size()) == static_cast<ssize_t>(mine.size());
-            ::close(fd);
-            if (!whole) {
-                ::unlink(pidPath.c_str());
-                break;
-            }
-            pidPath_ = pidPath;
-            return Result::Held;
-        }
-        if (errno != EEXIST) break;
-        std::string seen;
-        if (!readText(pidPath, seen)) continue;  // gone in between: try again
-        if (!holderGone(pidPath, seen)) return Result::HeldByAnother;
-        // Its holder is gone. Move the file aside under a name of this process's own and
-        // remove it only if it is still the file judged stale; a copy that took the lock
-        // over in between keeps it.
-        const std::string aside = pidPath + ".stale." + std::to_string(::getpid());
-        if (::rename(pidPath.c_str(), aside.c_str()) != 0) continue;
-        std::string moved;
-        readText(aside, moved);
-        if (moved != seen) {
-            // A live copy's file: put it back, unless yet another copy holds the name now.
-            (void)::link(aside.c_str(), pidPath.c_str());
-            ::unlink(aside.c_str());
-            return Result::HeldByAnother;
-        }
-        ::unlink(aside.c_str());
-    }
-    std::printf("lock(%s) error: %s \n ", pidPath.c_str(), std::strerror(errno ? errno : EIO));
-    return Result::Unavailable;
-}
-
-void FolderLock::release() {
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!pidPath_.empty()) {
-        // Only this process's own file: a copy that took a stale lock over keeps its own.
-        std::string held;
-        if (readText(pidPath_, held) && held == std::to_string(::getpid()) + "\n")
-            ::unlink(pidPath_.c_str());
-        pidPath_.clear();
-    }
+stage::FolderLock::Result lockSaveFolder(stage::FolderLock& lock, const std::string& lockPath) {
+    const stage::FolderLock::Result result = lock.acquire(lockPath);
+    const stage::FolderLock::Failure& failure = lock.failure();
+    if (result == stage::FolderLock::Result::Unavailable && !failure.path.empty())
+        std::printf("lock(%s) error: %s \n ", failure.path.c_str(), std::strerror(failure.error));
+    return result;
 }
 
 }  // namespace common

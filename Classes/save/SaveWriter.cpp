@@ -1,28 +1,11 @@
 #include "save/SaveWriter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "save/SaveStorage.h"
 
 namespace common {
-
-namespace {
-
-bool describe(const std::string& path, int64_t (&fields)[5]) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    fields[0] = static_cast<int64_t>(info.st_dev);
-    fields[1] = static_cast<int64_t>(info.st_ino);
-    fields[2] = static_cast<int64_t>(info.st_size);
-    fields[3] = static_cast<int64_t>(info.st_mtim.tv_sec);
-    fields[4] = static_cast<int64_t>(info.st_mtim.tv_nsec);
-    return true;
-}
-
-}  // namespace
 
 SaveWriter::SaveWriter(stage::BackgroundWorker::Mode mode, Reporter reporter)
     : reporter_(std::move(reporter)), worker_(mode) {}
@@ -90,27 +73,25 @@ void SaveWriter::write(const Batch& batch) {
     outcome_ = Outcome{};
     // The round result saves every frame: bytes already in that very file (same inode,
     // size and time stamp as this writer left it) are not written and synced again.
-    int64_t now[5];
-    if (last_.path == batch.path && last_.bytes == batch.bytes && describe(batch.path, now) &&
-        now[0] == last_.device && now[1] == last_.inode && now[2] == last_.size &&
-        now[3] == last_.modifiedSeconds && now[4] == last_.modifiedNanos) {
+    if (last_.path == batch.path && last_.bytes == batch.bytes &&
+        stage::identityOf(batch.path) == last_.identity) {
         outcome_.kind = Outcome::Kind::Unchanged;
         return;
     }
     last_ = LastWrite{};
-    // Where the platform keeps the folder elsewhere (the browser's storage), the step that
-    // copies a finished write there belongs right after this, on the writer (which runs
-    // inline there, on the game's thread).
+    // Where the platform keeps the folder elsewhere (the browser's storage), the
+    // replacement also copies the finished file there, on the writer (which runs inline
+    // there, on the game's thread).
     const int error =
-        replaceFile(batch.path, batch.bytes.data(), batch.bytes.size(), &outcome_.report);
+        replaceSaveFile(batch.path, batch.bytes.data(), batch.bytes.size(), &outcome_.report);
     if (error) {
         outcome_.kind = Outcome::Kind::Failed;
         return;
     }
     outcome_.kind = Outcome::Kind::Written;
-    int64_t after[5];
-    if (!describe(batch.path, after)) return;
-    last_ = LastWrite{batch.path, batch.bytes, after[0], after[1], after[2], after[3], after[4]};
+    const std::optional<stage::FileIdentity> after = stage::identityOf(batch.path);
+    if (!after) return;
+    last_ = LastWrite{batch.path, batch.bytes, *after};
 }
 
 }  // namespace common

@@ -25,6 +25,7 @@
 
 #include "save/common.h"
 #include "stage/background_worker.h"
+#include "stage/disk.h"
 
 namespace common {
 
@@ -72,7 +73,7 @@ class SaveWriter {
     struct LastWrite {
         std::string path;
         std::vector<char> bytes;
-        int64_t device = 0, inode = 0, size = 0, modifiedSeconds = 0, modifiedNanos = 0;
+        stage::FileIdentity identity;
     };
 
     void handOver(Batch batch, uint64_t step);

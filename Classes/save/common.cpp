@@ -1,7 +1,5 @@
 #include "save/common.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -167,7 +165,7 @@ void writeFields(ByteBuffer& out) {
 
 // What one run knows about its save file.
 struct SaveRun {
-    FolderLock lock;
+    stage::FolderLock lock;
     bool savingOff = false;  // the file is left alone for the rest of the run
     // Each message is shown once per run.
     bool toldUnreadable = false;
@@ -241,13 +239,13 @@ std::string getWriteableFullPath(const char* name) {
 
 ByteBuffer* readSaveData(const char* name) {
     std::vector<char> bytes;
-    if (readWholeFile(getWriteableFullPath(name), bytes) != 0) return nullptr;
+    if (stage::readWholeFile(getWriteableFullPath(name), bytes) != 0) return nullptr;
     return new ByteBuffer(bytes.data(), 0, static_cast<int>(bytes.size()));
 }
 
 bool writeSaveData(const char* name, char* data, int length) {
     if (g_run.savingOff || length < 0) return false;
-    return replaceFile(getWriteableFullPath(name), data, static_cast<size_t>(length)) == 0;
+    return replaceSaveFile(getWriteableFullPath(name), data, static_cast<size_t>(length)) == 0;
 }
 
 void removeSaveData(const char* name) {
@@ -267,7 +265,7 @@ void loadGameData(std::string name) {
     }
     const std::string path = getWriteableFullPath(name.c_str());
     std::vector<char> bytes;
-    const int error = readWholeFile(path, bytes);
+    const int error = stage::readWholeFile(path, bytes);
     if (error == ENOENT) {
         saveGameData(name);  // the first launch: the fresh game becomes the save
         return;
@@ -322,19 +320,19 @@ void useSaveWriterMode(stage::BackgroundWorker::Mode mode) {
 void beginSaveRun(const char* name) {
     endSaveRun();
     const std::string path = getWriteableFullPath(name);
-    switch (g_run.lock.acquire(path + kLockSuffix)) {
-        case FolderLock::Result::Held:
-            removeStaleTemporaries(path);
+    switch (lockSaveFolder(g_run.lock, path + kLockSuffix)) {
+        case stage::FolderLock::Result::Held:
+            stage::removeStaleTemporaries(path);
             g_run.writer = std::make_unique<SaveWriter>(g_writerMode, reportWrite);
             g_run.stepHook = stage::Stage::instance().addStepHook([] {
                 if (g_run.writer) g_run.writer->poll(stage::Stage::instance().getStepCount());
             });
             break;
-        case FolderLock::Result::HeldByAnother:
+        case stage::FolderLock::Result::HeldByAnother:
             g_run.savingOff = true;
             tellOnce(g_run.toldLocked, "火眼金睛已在使用此存档，本次不会保存进度：" + path);
             break;
-        case FolderLock::Result::Unavailable:
+        case stage::FolderLock::Result::Unavailable:
             // Saving unlocked would let two copies take turns writing, each over the
             // other's progress: run as a second copy does.
             g_run.savingOff = true;

@@ -1,8 +1,8 @@
 #include "state/System.h"
 
-#include <sys/time.h>
-
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -12,9 +12,9 @@ int64_t g_clockMicros = 0;
 
 int64_t nowMicros() {
     if (g_clockSet) return g_clockMicros;
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<int64_t>(tv.tv_sec) * 1000000 + tv.tv_usec;
+    // The system's time of day, to the microsecond.
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
 }
 
 // Floor division, so that instants before the epoch still split into second + fraction.

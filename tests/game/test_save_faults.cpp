@@ -39,7 +39,7 @@ class SaveFaults : public testing::Test {
         };
     }
     void TearDown() override {
-        common::saveFaultHook = nullptr;
+        stage::diskFaultHook = nullptr;
         common::saveListener = nullptr;
         common::endSaveRun();
         stage::clearMessageBoxRecord();
@@ -101,11 +101,11 @@ void nothing(const fs::path&) {}
 std::function<void(const fs::path&)> readErrorOnRead(int n, int error) {
     return [n, error](const fs::path&) {
         int reads = 0;
-        common::saveFaultHook = [&reads, n, error](common::SaveStep step, const std::string&) {
-            return step == common::SaveStep::Read && ++reads == n ? error : 0;
+        stage::diskFaultHook = [&reads, n, error](stage::DiskStep step, const std::string&) {
+            return step == stage::DiskStep::Read && ++reads == n ? error : 0;
         };
         common::loadGameData(kSave);
-        common::saveFaultHook = nullptr;
+        stage::diskFaultHook = nullptr;
     };
 }
 
@@ -129,11 +129,11 @@ const ReadFault kReadFaults[] = {
     {"NoPermission", nothing,
      [](const fs::path&) {
          // Root reads any file, so the refusal is injected.
-         common::saveFaultHook = [](common::SaveStep step, const std::string&) {
-             return step == common::SaveStep::Open ? EACCES : 0;
+         stage::diskFaultHook = [](stage::DiskStep step, const std::string&) {
+             return step == stage::DiskStep::Open ? EACCES : 0;
          };
          common::loadGameData(kSave);
-         common::saveFaultHook = nullptr;
+         stage::diskFaultHook = nullptr;
      },
      nothing},
     {"AnIOErrorOnTheFirstRead", nothing, readErrorOnRead(1, EIO), nothing},
@@ -203,32 +203,32 @@ void PrintTo(const WriteFault& f, std::ostream* os) {
     *os << f.name;
 }
 
-std::function<void()> injectAt(common::SaveStep at, int error) {
+std::function<void()> injectAt(stage::DiskStep at, int error) {
     return [at, error] {
-        common::saveFaultHook = [at, error](common::SaveStep step, const std::string&) {
+        stage::diskFaultHook = [at, error](stage::DiskStep step, const std::string&) {
             return step == at ? error : 0;
         };
     };
 }
 void clearHook() {
-    common::saveFaultHook = nullptr;
+    stage::diskFaultHook = nullptr;
 }
 
 std::unique_ptr<FileSizeLimit> g_sizeLimit;
 
 const WriteFault kWriteFaults[] = {
-    {"DiskFull", injectAt(common::SaveStep::Write, ENOSPC), clearHook},
+    {"DiskFull", injectAt(stage::DiskStep::Write, ENOSPC), clearHook},
     // The kernel itself refuses the bytes past the limit, as a full disk does.
     {"FileSizeLimit", [] { g_sizeLimit = std::make_unique<FileSizeLimit>(100); },
      [] { g_sizeLimit.reset(); }},
-    {"IOErrorOnWrite", injectAt(common::SaveStep::Write, EIO), clearHook},
-    {"IOErrorOnSync", injectAt(common::SaveStep::Sync, EIO), clearHook},
-    {"IOErrorOnClose", injectAt(common::SaveStep::Close, EIO), clearHook},
+    {"IOErrorOnWrite", injectAt(stage::DiskStep::Write, EIO), clearHook},
+    {"IOErrorOnSync", injectAt(stage::DiskStep::Sync, EIO), clearHook},
+    {"IOErrorOnClose", injectAt(stage::DiskStep::Close, EIO), clearHook},
     // Root writes into any folder, so the refusal of a read-only one is injected.
-    {"ReadOnlyFolder", injectAt(common::SaveStep::CreateTemporary, EROFS), clearHook},
-    {"RenameFails", injectAt(common::SaveStep::Rename, EIO), clearHook},
+    {"ReadOnlyFolder", injectAt(stage::DiskStep::CreateTemporary, EROFS), clearHook},
+    {"RenameFails", injectAt(stage::DiskStep::Rename, EIO), clearHook},
     // The new file is in place but not known to survive a power cut.
-    {"FolderSyncFails", injectAt(common::SaveStep::SyncFolder, EIO), clearHook},
+    {"FolderSyncFails", injectAt(stage::DiskStep::SyncFolder, EIO), clearHook},
 };
 
 class FailedSave : public SaveFaults, public testing::WithParamInterface<WriteFault> {};
@@ -296,8 +296,8 @@ TEST_F(SaveFaults, AFolderInTheSavesPlaceFailsEverySave) {
 }
 
 TEST_F(SaveFaults, TheFolderIsSyncedAfterTheRename) {
-    std::vector<std::pair<common::SaveStep, std::string>> steps;
-    common::saveFaultHook = [&steps](common::SaveStep step, const std::string& path) {
+    std::vector<std::pair<stage::DiskStep, std::string>> steps;
+    stage::diskFaultHook = [&steps](stage::DiskStep step, const std::string& path) {
         steps.emplace_back(step, path);
         return 0;
     };
@@ -305,7 +305,7 @@ TEST_F(SaveFaults, TheFolderIsSyncedAfterTheRename) {
     common::flushSaves();
     ASSERT_GE(steps.size(), 3u);
     const auto rename = std::find_if(steps.begin(), steps.end(), [](const auto& s) {
-        return s.first == common::SaveStep::Rename;
+        return s.first == stage::DiskStep::Rename;
     });
     ASSERT_NE(rename, steps.end());
     EXPECT_EQ(rename->second.rfind(save().string() + ".tmp.", 0), 0u)
@@ -313,7 +313,7 @@ TEST_F(SaveFaults, TheFolderIsSyncedAfterTheRename) {
     // Opening the folder and syncing it, both after the rename.
     ASSERT_EQ(steps.end() - rename, 3);
     for (auto it = rename + 1; it != steps.end(); ++it) {
-        EXPECT_EQ(it->first, common::SaveStep::SyncFolder);
+        EXPECT_EQ(it->first, stage::DiskStep::SyncFolder);
         EXPECT_EQ(it->second, folder_.string());
     }
 }

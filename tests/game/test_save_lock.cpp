@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game_harness.h"
+#include "other_copy.h"
 #include "save/SaveStorage.h"
 #include "save/common.h"
 #include "state/GameState.h"
@@ -25,47 +24,6 @@ namespace {
 using namespace save_test;
 
 const std::string kLockedText = "火眼金睛已在使用此存档，本次不会保存进度：";
-
-// Another process that holds the folder's lock until it is let go, as a running copy of
-// the game does.
-class OtherCopy {
-  public:
-    explicit OtherCopy(const std::string& lockPath) {
-        int ready[2], stop[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(stop), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(stop[1]);
-            common::FolderLock lock;
-            const char held = lock.acquire(lockPath) == common::FolderLock::Result::Held;
-            (void)!write(ready[1], &held, 1);
-            char c;
-            (void)!read(stop[0], &c, 1);  // until the parent closes its end
-            _exit(0);
-        }
-        close(ready[1]);
-        close(stop[0]);
-        stop_ = stop[1];
-        char held = 0;
-        EXPECT_EQ(read(ready[0], &held, 1), 1);
-        close(ready[0]);
-        EXPECT_TRUE(held) << "the other copy took the lock";
-    }
-    ~OtherCopy() { quit(); }
-    void quit() {
-        if (pid_ <= 0) return;
-        close(stop_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int stop_ = -1;
-};
 
 int count(const std::vector<std::string>& v, const std::string& what) {
     return static_cast<int>(std::count(v.begin(), v.end(), what));
@@ -123,12 +81,12 @@ TEST(SaveLock, TheLockIsHeldForTheWholeRunAndReleasedAtItsEnd) {
             game.relaunch();  // the harness relaunches in one process: each run lets go
             EXPECT_TRUE(common::savingEnabled()) << "run " << run;
             EXPECT_TRUE(game.messages().empty()) << "run " << run;
-            common::FolderLock probe;
-            EXPECT_EQ(probe.acquire(lockPath), common::FolderLock::Result::HeldByAnother);
+            stage::FolderLock probe;
+            EXPECT_EQ(probe.acquire(lockPath), stage::FolderLock::Result::HeldByAnother);
         }
     }
-    common::FolderLock probe;
-    EXPECT_EQ(probe.acquire(lockPath), common::FolderLock::Result::Held) << "the game has ended";
+    stage::FolderLock probe;
+    EXPECT_EQ(probe.acquire(lockPath), stage::FolderLock::Result::Held) << "the game has ended";
     probe.release();
     fs::remove_all(dir);
 }
@@ -142,7 +100,7 @@ class SaveTemporaries : public testing::Test {
         common::endSaveRun();
     }
     void TearDown() override {
-        common::saveFaultHook = nullptr;
+        stage::diskFaultHook = nullptr;
         common::endSaveRun();
         fs::remove_all(dir_);
     }
@@ -156,12 +114,12 @@ class SaveTemporaries : public testing::Test {
 TEST_F(SaveTemporaries, AnotherWriterMidSaveCannotEmptyTheSave) {
     const std::string save = (dir_ / kSave).string();
     std::string mine(682, 'A');
-    common::saveFaultHook = [](common::SaveStep step, const std::string&) {
-        if (step != common::SaveStep::Rename) return 0;
+    stage::diskFaultHook = [](stage::DiskStep step, const std::string&) {
+        if (step != stage::DiskStep::Rename) return 0;
         const pid_t other = fork();
         if (other == 0) {
-            common::saveFaultHook = [](common::SaveStep s, const std::string&) {
-                if (s == common::SaveStep::Write) _exit(0);  // its temporary exists now
+            stage::diskFaultHook = [](stage::DiskStep s, const std::string&) {
+                if (s == stage::DiskStep::Write) _exit(0);  // its temporary exists now
                 return 0;
             };
             std::string theirs(682, 'B');
@@ -174,7 +132,7 @@ TEST_F(SaveTemporaries, AnotherWriterMidSaveCannotEmptyTheSave) {
         return 0;
     };
     ASSERT_TRUE(common::writeSaveData(kSave, mine.data(), static_cast<int>(mine.size())));
-    common::saveFaultHook = nullptr;
+    stage::diskFaultHook = nullptr;
     EXPECT_EQ(readBytes(save), Bytes(mine.begin(), mine.end()));
 
     // What the dead writer left is cleared by the next run that holds the folder.
@@ -208,18 +166,6 @@ namespace {
 const std::string kNoLockText = "无法锁定存档，本次不会保存进度：";
 
 using LockFaults = SaveTemporaries;
-
-// Makes the lock step fail as a file system without flock answers.
-void noFlockHere() {
-    common::saveFaultHook = [](common::SaveStep step, const std::string&) {
-        return step == common::SaveStep::Lock ? ENOLCK : 0;
-    };
-}
-
-std::string readText(const fs::path& file) {
-    const Bytes bytes = readBytes(file);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A lock file that nobody can open (here a folder in its place, which root cannot open
 // as a file either), and two copies started together: neither writes the save, each says
@@ -258,86 +204,6 @@ TEST_F(LockFaults, ALockFileNobodyCanOpenStopsEveryCopySaving) {
     common::loadGameData(kSave);
     EXPECT_EQ(m_lgold, 2222) << "the run goes on with its own progress";
     EXPECT_EQ(messages().size(), 1u);
-}
-
-// What the lock does when opening or locking its file fails.
-struct LockFault {
-    const char* name;
-    common::SaveStep step;
-    int error;
-    common::FolderLock::Result result;
-};
-
-void PrintTo(const LockFault& f, std::ostream* os) {
-    *os << f.name;
-}
-
-class LockFailure : public LockFaults, public testing::WithParamInterface<LockFault> {};
-
-TEST_P(LockFailure, FailsClosedOrTakesTheLockAnotherWay) {
-    const LockFault& fault = GetParam();
-    const std::string lockPath = (dir_ / kSave).string() + ".lock";
-    common::saveFaultHook = [fault](common::SaveStep step, const std::string&) {
-        return step == fault.step ? fault.error : 0;
-    };
-    common::FolderLock lock;
-    EXPECT_EQ(lock.acquire(lockPath), fault.result);
-    const bool held = fault.result == common::FolderLock::Result::Held;
-    EXPECT_EQ(lock.held(), held);
-    EXPECT_EQ(fs::exists(lockPath + ".pid"), held) << "the process-id file stands in for flock";
-    if (held) {
-        EXPECT_EQ(readText(lockPath + ".pid"), std::to_string(getpid()) + "\n");
-    }
-    lock.release();
-    EXPECT_FALSE(fs::exists(lockPath + ".pid"));
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveLock, LockFailure,
-                         testing::Values(LockFault{"LockFileRefused", common::SaveStep::OpenLock,
-                                                   EACCES, common::FolderLock::Result::Unavailable},
-                                         LockFault{"LockError", common::SaveStep::Lock, EIO,
-                                                   common::FolderLock::Result::Unavailable},
-                                         LockFault{"NoLocksOnThisFileSystem",
-                                                   common::SaveStep::Lock, ENOLCK,
-                                                   common::FolderLock::Result::Held},
-                                         LockFault{"FlockNotSupported", common::SaveStep::Lock,
-                                                   EOPNOTSUPP, common::FolderLock::Result::Held}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Where flock does not work, the process-id file is the lock: a live holder keeps it, a
-// holder that is gone loses it, and a file that is not this process's own is never
-// removed by it.
-TEST_F(LockFaults, TheProcessIdFileIsTakenOverOnlyFromAHolderThatIsGone) {
-    const std::string lockPath = (dir_ / kSave).string() + ".lock";
-    const fs::path pidFile = lockPath + ".pid";
-    noFlockHere();
-    common::FolderLock lock;
-    {
-        OtherCopy other(lockPath);  // takes it the same way: the hook goes with the fork
-        EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::HeldByAnother);
-        EXPECT_FALSE(lock.held());
-    }
-    // It ended without letting go, as a killed copy does: its file names a process that
-    // is gone.
-    ASSERT_TRUE(fs::exists(pidFile));
-    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::Held);
-    EXPECT_EQ(readText(pidFile), std::to_string(getpid()) + "\n");
-    common::FolderLock second;
-    EXPECT_EQ(second.acquire(lockPath), common::FolderLock::Result::HeldByAnother)
-        << "held by this process already";
-    lock.release();
-
-    // A file still without its process id: fresh, its maker is writing it; old, its maker
-    // died before it wrote it.
-    writeBytes(pidFile, {});
-    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::HeldByAnother);
-    fs::last_write_time(pidFile, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    EXPECT_EQ(lock.acquire(lockPath), common::FolderLock::Result::Held);
-
-    // Someone else's file in its place by now is left to them.
-    writeBytes(pidFile, {'1', '\n'});
-    lock.release();
-    EXPECT_EQ(readText(pidFile), "1\n");
 }
 
 }  // namespace

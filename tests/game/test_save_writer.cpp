@@ -32,15 +32,15 @@ constexpr int kDelay = static_cast<int>(common::SaveWriter::kReportDelaySteps);
 class StepRecord {
   public:
     StepRecord() {
-        common::saveFaultHook = [this](common::SaveStep step, const std::string&) {
+        stage::diskFaultHook = [this](stage::DiskStep step, const std::string&) {
             std::lock_guard<std::mutex> lock(mutex_);
             steps_.emplace_back(step, std::this_thread::get_id());
-            return failRenames_ && step == common::SaveStep::Rename ? EIO : 0;
+            return failRenames_ && step == stage::DiskStep::Rename ? EIO : 0;
         };
     }
-    ~StepRecord() { common::saveFaultHook = nullptr; }
+    ~StepRecord() { stage::diskFaultHook = nullptr; }
     // Read and set only while the writer is idle (after a flush).
-    int count(common::SaveStep which) {
+    int count(stage::DiskStep which) {
         std::lock_guard<std::mutex> lock(mutex_);
         return static_cast<int>(std::count_if(steps_.begin(), steps_.end(),
                                               [which](const auto& s) { return s.first == which; }));
@@ -58,7 +58,7 @@ class StepRecord {
 
   private:
     std::mutex mutex_;
-    std::vector<std::pair<common::SaveStep, std::thread::id>> steps_;
+    std::vector<std::pair<stage::DiskStep, std::thread::id>> steps_;
     bool failRenames_ = false;
 };
 
@@ -118,8 +118,8 @@ TEST_P(SaveWriterTest, ABurstOfSavesIsTwoWritesOfTheNewestAndNoneOnTheGamesThrea
         EXPECT_EQ(record.onThisThread(), 0) << "the frame never opens, writes or syncs a file";
     }
     common::flushSaves();
-    EXPECT_EQ(record.count(common::SaveStep::Rename), 2);
-    EXPECT_EQ(record.count(common::SaveStep::Sync), 2);
+    EXPECT_EQ(record.count(stage::DiskStep::Rename), 2);
+    EXPECT_EQ(record.count(stage::DiskStep::Sync), 2);
     if (threaded) {
         EXPECT_EQ(record.onThisThread(), 0);
     }
@@ -136,7 +136,7 @@ TEST_P(SaveWriterTest, TwentyCoinsTappedFrameByFrameAreTwoWrites) {
         steps(5);
     }
     steps(2 * kDelay);
-    EXPECT_EQ(record.count(common::SaveStep::Rename), 2);
+    EXPECT_EQ(record.count(stage::DiskStep::Rename), 2);
     EXPECT_EQ(told_.size(), 2u);
     EXPECT_EQ(goldInTheFile(), 2020);
 }
