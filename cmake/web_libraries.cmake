@@ -18,7 +18,7 @@ function(sharp_eyes_web_library target)
 endfunction()
 
 sharp_eyes_web_library(PkgConfig::SDL2 SDL2)
-sharp_eyes_web_library(PkgConfig::SDL2_IMAGE SDL2_image)
+sharp_eyes_web_library(PkgConfig::SDL2_IMAGE SDL2_image webp)
 sharp_eyes_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype)
 sharp_eyes_web_library(PkgConfig::SDL2_MIXER SDL2_mixer)
 sharp_eyes_web_library(pugixml::pugixml pugixml)
