@@ -115,6 +115,11 @@ const std::vector<Flag>& flags() {
          }},
         {"--rounds", "N", 1, "with --autoplay: quit once N rounds have ended",
          [](CommandLine& c, const std::string& v) { return toInt64(v, c.rounds) && c.rounds > 0; }},
+        {"--pictures", "1|2", 1,
+         "load the usual pictures (1) or the double-size ones (2) whatever the screen's density",
+         [](CommandLine& c, const std::string& v) {
+             return toInt(v, c.pictureScale) && (c.pictureScale == 1 || c.pictureScale == 2);
+         }},
         {"--demo", nullptr, 0, "run the engine demo scene instead of the game",
          [](CommandLine& c, const std::string&) { return c.demo = true; }},
         {"--help", nullptr, 0, "show this list",

@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> round;
     std::optional<int> autoplay;  // the self-playing mode at this level (1..5)
     int64_t rounds = 0;           // with --autoplay: quit once this many rounds ended
+    int pictureScale = 0;         // 1 the usual pictures, 2 the double-size, 0 the screen's
     bool help = false;
 };
 

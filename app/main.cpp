@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
 
     stage::RunOptions run;
     run.stage.headless = options.headless;
+    run.stage.pictureScale = options.pictureScale;
     run.stage.title = "火眼金睛";
     run.maxSteps = options.frames;
     run.shotPath = options.shotPath;

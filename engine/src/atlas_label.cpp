@@ -27,7 +27,9 @@ void AtlasLabel::setString(const std::string& text) {
 
 void AtlasLabel::render(RenderContext& ctx, const Transform& world) {
     if (!atlas_ || text_.empty()) return;
-    const int texW = atlas_->getPixelsWide(), texH = atlas_->getPixelsHigh();
+    // In points, as the glyphs are: a double-size atlas has the same glyphs in them.
+    const int texW = int(atlas_->getContentSize().width),
+              texH = int(atlas_->getContentSize().height);
     const int perRow = texW / glyphW_, rows = texH / glyphH_;
     if (perRow <= 0 || rows <= 0) return;
 

@@ -43,6 +43,11 @@ bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<ui
                  int& width, int& height);
 bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path);
 
+// The drawing's pixels per design point on the open window (its drawable size against the
+// design, the smaller of the two ways): 1 headless and in an 800 × 480 window, more on a
+// high-density screen or a large window; 1 while closed.
+float pixelsPerPoint();
+
 // Window pixels (as mouse events give them) to design points: exact fit, y up.
 Vec2 windowToDesign(float px, float py, Size design);
 

@@ -69,7 +69,7 @@ void Label::rasterise() {
     const int pixelSize = int(std::lround(size_));
     if (Texture* kept = label_textures::find(file, pixelSize, text_)) {
         setTexture(kept);
-        setTextureRect(Rect(0, 0, float(kept->getPixelsWide()), float(kept->getPixelsHigh())));
+        setTextureRect(Rect(0, 0, kept->getContentSize().width, kept->getContentSize().height));
         return;
     }
     sdl::RasterText raster;

@@ -23,7 +23,7 @@ Sprite* Sprite::create(const std::string& imageFile) {
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
     return createWithTexture(
-        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+        texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
@@ -55,7 +55,7 @@ bool Sprite::initWithFile(const std::string& imageFile) {
     Texture* texture = TextureCache::instance().addImage(imageFile);
     if (!texture) return false;
     return initWithTexture(
-        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+        texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
@@ -129,7 +129,8 @@ void Sprite::quadCorners(Vertex out[4]) const {
     out[2].pos = o + Vec2(0, h);  // tl
     out[3].pos = o + Vec2(w, h);  // tr
     if (!texture_) return;
-    const float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+    const Size points = texture_->getContentSize();
+    const float tw = points.width, th = points.height;
     // Texture corners of the picture's bl, br, tl, tr (v = 0 at the image's top).
     float u[4], v[4];
     if (!rotated_) {
@@ -194,9 +195,11 @@ bool Sprite::isOpaqueAt(Vec2 local) const {
     // Kept inside the frame's own texels, so the far edges do not read the neighbour's.
     const float storedW = rotated_ ? rect_.size.height : rect_.size.width;
     const float storedH = rotated_ ? rect_.size.width : rect_.size.height;
-    const int left = int(rect_.minX()), top = int(rect_.minY());
-    const int right = std::max(left, int(std::ceil(rect_.minX() + storedW)) - 1);
-    const int bottom = std::max(top, int(std::ceil(rect_.minY() + storedH)) - 1);
+    // The frame is in points; the mask in the picture's own texels.
+    const float scale = float(texture_->getScale());
+    const int left = int(rect_.minX() * scale), top = int(rect_.minY() * scale);
+    const int right = std::max(left, int(std::ceil((rect_.minX() + storedW) * scale)) - 1);
+    const int bottom = std::max(top, int(std::ceil((rect_.minY() + storedH) * scale)) - 1);
     const int tx = std::clamp(int(std::floor(u * float(texture_->getPixelsWide()))), left, right);
     const int ty = std::clamp(int(std::floor(v * float(texture_->getPixelsHigh()))), top, bottom);
     return mask.isOpaque(tx, ty);

@@ -110,14 +110,37 @@ std::map<std::string, ParsedSheet>& parsedSheets() {
     return byFile;
 }
 
-// `report`: whether a sheet that cannot be read is said (else it is left to the load).
-const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
+// The sheet's file in the chosen set of pictures, and its pixels per point: a double-size
+// sheet gives its frames in its own picture's pixels, twice their points.
+std::pair<std::string, int> sheetSourceOf(const std::string& plist) {
+    if (TextureCache::instance().pictureScale() >= 2) {
+        const std::string doubled = doubleSizeName(plist);
+        if (!doubled.empty() && Files::instance().exists(doubled)) return {doubled, 2};
+    }
+    return {plist, 1};
+}
+
+// A frame's geometry in points, from one in the sheet's pixels.
+FrameGeometry inPoints(FrameGeometry g, int scale) {
+    if (scale == 1) return g;
+    const float s = float(scale);
+    g.rect = Rect(g.rect.origin.x / s, g.rect.origin.y / s, g.rect.size.width / s,
+                  g.rect.size.height / s);
+    g.offset = Vec2(g.offset.x / s, g.offset.y / s);
+    g.original = Size(g.original.width / s, g.original.height / s);
+    return g;
+}
+
+// The sheet `plist` as read from `source` (itself, or its double-size copy at `scale`
+// pixels a point). Kept by the file read.
+const ParsedSheet* parseSheetFile(const std::string& plist, const std::string& source, int scale,
+                                  bool report) {
     std::vector<uint8_t> bytes;
-    if (!Files::instance().readWhole(plist, bytes)) {
-        if (report) reportAssetError(plist, "the sheet cannot be read");
+    if (!Files::instance().readWhole(source, bytes)) {
+        if (report) reportAssetError(source, "the sheet cannot be read");
         return nullptr;
     }
-    auto known = parsedSheets().find(plist);
+    auto known = parsedSheets().find(source);
     if (known != parsedSheets().end() && known->second.bytes == bytes) return &known->second;
 
     std::string error;
@@ -125,8 +148,8 @@ const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
     const PlistValue* frameDict = root.find("frames");
     if (!frameDict || !frameDict->isDict()) {
         if (report)
-            reportAssetError(plist, error.empty() ? "not a sheet (no frames in a property list)"
-                                                  : "not a sheet (" + error + ")");
+            reportAssetError(source, error.empty() ? "not a sheet (no frames in a property list)"
+                                                   : "not a sheet (" + error + ")");
         return nullptr;
     }
     int format = 0;
@@ -138,7 +161,7 @@ const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
             meta->getString("realTextureFileName", meta->getString("textureFileName"));
     }
     if (format < 0 || format > 3) {
-        if (report) reportAssetError(plist, "a sheet of unknown format " + std::to_string(format));
+        if (report) reportAssetError(source, "a sheet of unknown format " + std::to_string(format));
         return nullptr;
     }
     if (sheet.textureFile.empty()) {
@@ -151,9 +174,17 @@ const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
         std::vector<std::string> names{name};
         if (const PlistValue* aliases = d.find("aliases"))
             for (const PlistValue& alias : aliases->array()) names.push_back(alias.asString());
-        sheet.frames.emplace_back(std::move(names), readFrame(d, format));
+        sheet.frames.emplace_back(std::move(names), inPoints(readFrame(d, format), scale));
     }
-    return &(parsedSheets()[plist] = std::move(sheet));
+    return &(parsedSheets()[source] = std::move(sheet));
+}
+
+// `report`: whether a sheet that cannot be read is said (else it is left to the load).
+// The frames come out in points whichever set the sheet is read from, and its picture is
+// named as the usual sheet names it (the picture cache picks its set the same way).
+const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
+    const auto [source, scale] = sheetSourceOf(plist);
+    return parseSheetFile(plist, source, scale, report);
 }
 
 }  // namespace
@@ -181,13 +212,14 @@ std::vector<TexelRect> frameRectsOn(const Texture* texture) {
     for (const auto& [name, entry] : frames()) {
         const SpriteFrame& f = *entry.frame;
         if (f.getTexture() != texture) continue;
-        const Rect& r = f.getRect();
+        const Rect& r = f.getRect();  // in points: the texture's pixels over its scale
+        const float s = float(texture->getScale());
         // Whole texels around the rectangle, which may lie at fractions.
-        const int x0 = int(std::floor(r.minX())), y0 = int(std::floor(r.minY()));
+        const int x0 = int(std::floor(r.minX() * s)), y0 = int(std::floor(r.minY() * s));
         const float w = f.isRotated() ? r.size.height : r.size.width;
         const float h = f.isRotated() ? r.size.width : r.size.height;
-        rects.push_back(TexelRect{x0, y0, int(std::ceil(r.minX() + w)) - x0,
-                                  int(std::ceil(r.minY() + h)) - y0});
+        rects.push_back(TexelRect{x0, y0, int(std::ceil((r.minX() + w) * s)) - x0,
+                                  int(std::ceil((r.minY() + h) * s)) - y0});
     }
     return rects;
 }

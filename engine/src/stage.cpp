@@ -153,7 +153,11 @@ Stage& Stage::instance() {
 }
 
 bool Stage::open(const StageConfig& config) {
-    return display::open(config, state().design);
+    if (!display::open(config, state().design)) return false;
+    const int scale =
+        config.pictureScale > 0 ? config.pictureScale : pictureScaleFor(display::pixelsPerPoint());
+    TextureCache::instance().setPictureScale(scale);
+    return true;
 }
 
 bool Stage::isOpen() const {

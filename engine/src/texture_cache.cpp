@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "display.h"
 #include "free_room.h"
@@ -42,10 +43,17 @@ std::string& textsHost() {
     return file;
 }
 
+int& chosenPictureScale() {
+    static int scale = 1;
+    return scale;
+}
+
 // Puts `guest` in room of `host` that neither the host's frames nor its other guests
 // (with their repeated edges) reach.
 void lodge(Texture* guest, Texture* host) {
     if (!guest || !host || guest->lodgedHost()) return;
+    // Texels are copied one to one: a picture of another scale would change size in it.
+    if (guest->getScale() != host->getScale()) return;
     std::vector<TexelRect>& given = roomsGiven()[host->id()];
     std::vector<TexelRect> taken = frameRectsOn(host);
     taken.insert(taken.end(), given.begin(), given.end());
@@ -55,11 +63,12 @@ void lodge(Texture* guest, Texture* host) {
     if (room && guest->lodgeIn(host, room->x + 1, room->y + 1)) given.push_back(*room);
 }
 
-Texture* keep(const std::string& file, Texture* t) {
+Texture* keep(const std::string& file, Texture* t, int scale) {
     if (!t) {
         reportAssetError(file, "not a picture that can be decoded");
         return nullptr;
     }
+    t->setScale(scale);
     textures()[file] = t;
     if (auto it = hosts().find(file); it != hosts().end()) {
         auto host = textures().find(it->second);
@@ -67,37 +76,67 @@ Texture* keep(const std::string& file, Texture* t) {
     }
     return t;
 }
+
+// The file a picture loads from in the chosen set, and its pixels per point.
+std::pair<std::string, int> sourceOf(const std::string& file) {
+    if (chosenPictureScale() >= 2) {
+        const std::string doubled = doubleSizeName(file);
+        if (!doubled.empty() && Files::instance().exists(doubled)) return {doubled, 2};
+    }
+    return {file, 1};
+}
 }  // namespace
+
+int pictureScaleFor(float pixelsPerPoint) {
+    return pixelsPerPoint >= 2.0f ? 2 : 1;
+}
+
+std::string doubleSizeName(const std::string& file) {
+    const std::string folder = kDoubleSizeFolder;
+    if (file.empty() || file.front() == '/' || file.compare(0, folder.size(), folder) == 0)
+        return "";
+    return folder + file;
+}
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
 }
 
+void TextureCache::setPictureScale(int scale) {
+    chosenPictureScale() = scale >= 2 ? 2 : 1;
+}
+
+int TextureCache::pictureScale() const {
+    return chosenPictureScale();
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = find(file)) return t;
+    const auto [source, scale] = sourceOf(file);
     if (auto it = ahead().find(file); it != ahead().end()) {
         const std::unique_ptr<Texture::Decoding> decoding = std::move(it->second);
         ahead().erase(it);
-        return keep(file, Texture::createFromDecoded(decoding->take(), file));
+        return keep(file, Texture::createFromDecoded(decoding->take(), source), scale);
     }
     std::vector<uint8_t> bytes;
-    if (!Files::instance().readWhole(file, bytes)) {
-        reportAssetError(file, "the picture cannot be read");
+    if (!Files::instance().readWhole(source, bytes)) {
+        reportAssetError(source, "the picture cannot be read");
         return nullptr;
     }
-    return keep(file, Texture::createFromFileBytes(bytes, file));
+    return keep(file, Texture::createFromFileBytes(bytes, source), scale);
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& files) {
     if (!platform::hasThreads()) return;
     for (const std::string& file : files) {
         if (find(file) || ahead().count(file)) continue;
+        const std::string source = sourceOf(file).first;
         std::vector<uint8_t> bytes;
         // One that cannot be read is left to addImage, which says so.
-        if (!Files::instance().readWhole(file, bytes)) continue;
+        if (!Files::instance().readWhole(source, bytes)) continue;
         if (Texture::goesStraightIntoTexture(bytes)) continue;
-        ahead()[file] = std::make_unique<Texture::Decoding>(std::move(bytes), file);
+        ahead()[file] = std::make_unique<Texture::Decoding>(std::move(bytes), source);
     }
 }
 

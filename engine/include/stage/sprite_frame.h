@@ -11,9 +11,10 @@ namespace stage {
 
 class SpriteFrame : public Ref {
   public:
-    // rect: in texture pixels, as stored in the sheet (unrotated size when !rotated; when
-    // rotated the picture is stored turned 90° clockwise and rect.size is the original,
-    // unturned size). offset: of the trimmed rectangle's centre from the original's
+    // rect: in the texture's points (its pixels over its scale: a double-size sheet's
+    // frames are in the same points as the usual one's), as stored in the sheet (unrotated size
+    // when !rotated; when rotated the picture is stored turned 90° clockwise and rect.size is the
+    // original, unturned size). offset: of the trimmed rectangle's centre from the original's
     // centre (y up). originalSize: the untrimmed picture size.
     static SpriteFrame* create(Texture* texture, Rect rect, bool rotated = false, Vec2 offset = {},
                                Size originalSize = {});
@@ -38,9 +39,11 @@ class SpriteFrameCache {
   public:
     static SpriteFrameCache& instance();
     // Reads an XML property-list sheet (formats 2 and 3); the texture file is the one
-    // named in its metadata, relative to the sheet. Returns false when the file cannot be
-    // read or parsed. Loading the same sheet again replaces its frames (a file whose bytes
-    // are unchanged is not parsed again).
+    // named in its metadata, relative to the sheet. With the double-size set of pictures
+    // chosen (TextureCache::setPictureScale), a sheet that has a copy in the double-size
+    // folder is read from there: its frames, in its pixels, come out in points. Returns false when
+    // the file cannot be read or parsed. Loading the same sheet again replaces its frames (a file
+    // whose bytes are unchanged is not parsed again).
     bool addSpriteFramesWithFile(const std::string& plist);
     // The pictures of these sheets, for a screen about to load them all: decoded side by
     // side ahead of their loads (see TextureCache::decodeAhead). A sheet that cannot be

@@ -30,6 +30,9 @@ struct StageConfig {
     // at all when nothing did); false draws every frame whole, as does the environment
     // variable SHARP_EYES_DRAW_ALL=1. Both give the same pixels.
     bool drawCaching = true;
+    // Which set of pictures loads: 0 follows the screen (the double-size set from two
+    // pixels a design point on, see pictureScaleFor), 1 the usual set, 2 the double-size.
+    int pictureScale = 0;
 };
 
 class Stage {

@@ -60,7 +60,13 @@ class Texture : public Ref {
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // Pixels per point: 2 for a picture of the double-size set (drawn with twice the
+    // design's pixels each way), 1 otherwise. Frames, sprites and labels measure in points,
+    // so a double-size picture takes the same room on the screen as its usual one.
+    int getScale() const { return scale_; }
+    void setScale(int pixelsPerPoint) { scale_ = pixelsPerPoint > 1 ? pixelsPerPoint : 1; }
+    // The picture's size in points.
+    Size getContentSize() const { return Size(float(width_) / scale_, float(height_) / scale_); }
     const std::string& getName() const { return name_; }
     NativeTexture* native() const { return native_; }
     // Which texels are solid enough to take a tap, made from the decoded pixels and kept
@@ -100,6 +106,7 @@ class Texture : public Ref {
 
     NativeTexture* native_ = nullptr;
     int width_ = 0, height_ = 0;
+    int scale_ = 1;
     uint64_t id_ = 0;
     std::string name_;
     AlphaMask alphaMask_;
@@ -107,13 +114,31 @@ class Texture : public Ref {
     int hostX_ = 0, hostY_ = 0;
 };
 
+// The folder of the assets that holds the double-size copies of pictures and sheets, under
+// the same names as the usual ones.
+inline constexpr const char* kDoubleSizeFolder = "2x/";
+// The set of pictures for a screen with this many pixels per design point: the double-size
+// one from two pixels a point on (a phone, a high-density window), the usual one below.
+int pictureScaleFor(float pixelsPerPoint);
+// Where a picture or sheet's double-size copy would be: `file` in kDoubleSizeFolder, beside
+// the folder `file` names (an absolute or already doubled name has none: empty).
+std::string doubleSizeName(const std::string& file);
+
 // Textures by file name, shared. `purgeUnused` drops the textures nobody else retains
 // (sprite frames and sprites keep theirs alive) and the spare off-screen pictures.
 class TextureCache {
   public:
     static TextureCache& instance();
     // Loads through Files (asset search path); null (and a line on stderr) on failure.
+    // With the double-size set chosen, a picture that has a copy in the assets' double-size
+    // folder (kDoubleSizeFolder) loads that copy, at two pixels a point, under the usual
+    // name; any other loads as it is.
     Texture* addImage(const std::string& file);
+    // Which set of pictures addImage loads: 2 the double-size copies, 1 the usual ones.
+    // Chosen when the stage opens (pictureScaleFor the screen's pixels per point); pictures
+    // already loaded stay as they are.
+    void setPictureScale(int scale);
+    int pictureScale() const;
     // For a screen about to load several pictures: where the platform has threads, each
     // of these files not loaded yet is read now and decoded on a thread of its own, and
     // addImage of it then takes the decoded pixels (waiting for them if need be). The

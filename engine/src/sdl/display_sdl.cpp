@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -180,6 +181,14 @@ void releaseSpareTargets() {
 
 bool isOpen() {
     return state().renderer != nullptr;
+}
+
+float pixelsPerPoint() {
+    auto& s = state();
+    int w = 0, h = 0;
+    if (!s.renderer || SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return 1;
+    if (s.design.width <= 0 || s.design.height <= 0 || w <= 0 || h <= 0) return 1;
+    return std::min(float(w) / s.design.width, float(h) / s.design.height);
 }
 bool isHeadless() {
     return state().headless;
