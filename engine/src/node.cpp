@@ -7,6 +7,7 @@
 
 #include "draw_order.h"
 #include "node_runtime.h"
+#include "snapshot.h"
 #include "stage/action.h"
 #include "stage/render.h"
 #include "stage/touch.h"
@@ -337,8 +338,11 @@ size_t Node::getNumberOfRunningActions() const {
 void NodeRuntimeAccess::stepActions(Node& node, uint64_t step) {
     if (!node.runtime_ || node.runtime_->actions.empty()) return;
     // Work on a copy: an action may stop others or start new ones while it runs.
-    std::vector<Node::Runtime::RunningAction> snapshot = node.runtime_->actions;
-    for (auto& running : snapshot) {
+    static auto* pool = new std::vector<Node::Runtime::RunningAction>();  // never destroyed
+    const Snapshot<Node::Runtime::RunningAction> snapshot(*pool, node.runtime_->actions.begin(),
+                                                          node.runtime_->actions.end());
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        const Node::Runtime::RunningAction running = snapshot.at(i);
         auto& list = node.runtime_->actions;
         auto isThis = [&](const auto& r) { return r.action.get() == running.action.get(); };
         // Ask the live list: an action stopped and run again earlier in this step has a
@@ -393,10 +397,12 @@ bool Node::isScheduled(const std::string& key) const {
 void NodeRuntimeAccess::runScheduledCalls(Node& node, float dt) {
     if (!node.runtime_ || node.runtime_->calls.empty()) return;
     // The functions as they stand now (their keys need no copy).
-    std::vector<std::shared_ptr<std::function<void(float)>>> snapshot;
-    snapshot.reserve(node.runtime_->calls.size());
-    for (const auto& call : node.runtime_->calls) snapshot.push_back(call.fn);
-    for (auto& fn : snapshot) {
+    using Call = std::shared_ptr<std::function<void(float)>>;
+    static auto* pool = new std::vector<Call>();  // never destroyed
+    Snapshot<Call> snapshot(*pool);
+    for (const auto& call : node.runtime_->calls) snapshot.push(call.fn);
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        const Call fn = snapshot.at(i);
         if (!node.isRunning() || !node.runtime_) return;
         // Still scheduled with this very function (not unscheduled or replaced meanwhile)?
         bool current = false;

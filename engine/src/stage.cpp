@@ -35,7 +35,9 @@ struct StageState {
     bool renderEnabled = true;
     int lastDrawCalls = 0;
     std::vector<QueuedInput> input;
-    bool stepping = false;  // within runStageStep, before its end hooks
+    std::vector<QueuedInput> inputInHand;  // the step's input while it is dispatched
+    std::vector<RefPtr<Node>> stepNodes;   // the nodes a pass of the step visits
+    bool stepping = false;                 // within runStageStep, before its end hooks
     std::vector<std::pair<int, std::function<void()>>> hooks, endHooks;
     int nextHookId = 1;
     std::function<void(Scene*)> sceneListener;
@@ -80,7 +82,8 @@ void deliverBackKey() {
 
 void dispatchInput() {
     auto& s = state();
-    std::vector<QueuedInput> input;
+    // Taken off the queue first: a touch handler may queue more, for the next step.
+    std::vector<QueuedInput>& input = s.inputInHand;
     input.swap(s.input);
     auto& touches = TouchDispatcher::instance();
     for (const QueuedInput& in : input) {
@@ -99,6 +102,7 @@ void dispatchInput() {
                 break;
         }
     }
+    input.clear();
 }
 
 // Runs each hook of a copy of the list, skipping one that an earlier hook removed.
@@ -134,12 +138,17 @@ void runStageStep(bool render) {
     // Each pass takes its nodes when it starts, in drawing order: a node added during a
     // pass waits for the next step, one removed meanwhile is no longer running.
     const float dt = float(s.interval);
-    for (auto& node : step_lists::withWork(s.running.get()))
+    std::vector<RefPtr<Node>>& nodes = s.stepNodes;
+    step_lists::withWork(s.running.get(), nodes);
+    for (auto& node : nodes)
         if (node->isRunning()) NodeRuntimeAccess::runScheduledCalls(*node, dt);
-    for (auto& node : step_lists::withWork(s.running.get()))
+    step_lists::withWork(s.running.get(), nodes);
+    for (auto& node : nodes)
         if (node->isRunning()) NodeRuntimeAccess::stepActions(*node, s.steps);
-    for (auto& node : step_lists::withDraw(s.running.get()))
+    step_lists::withDraw(s.running.get(), nodes);
+    for (auto& node : nodes)
         if (node->isRunning()) step_lists::callDraw(*node);
+    nodes.clear();
 
     if (render && display::isOpen()) s.lastDrawCalls = display::drawFrame(renderScene);
     AutoreleasePool::drain();

@@ -77,8 +77,8 @@ void sortInDrawOrder(Node* root, const std::vector<Node*>& candidates, std::vect
     for (const Keyed& k : *keyed) out.push_back(k.node);
 }
 
-std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& candidates,
-                                      KeptOrder& kept) {
+void inDrawOrder(Node* root, const std::vector<Node*>& candidates, KeptOrder& kept,
+                 std::vector<RefPtr<Node>>& out) {
     // A node of the list is freed only once it left the tree, which changes the tree's
     // generation: a list equal to the kept one names the same live nodes.
     if (kept.root != root || kept.generation != treeGeneration() || kept.candidates != candidates) {
@@ -87,7 +87,7 @@ std::vector<RefPtr<Node>> inDrawOrder(Node* root, const std::vector<Node*>& cand
         kept.generation = treeGeneration();
         kept.candidates = candidates;
     }
-    return std::vector<RefPtr<Node>>(kept.ordered.begin(), kept.ordered.end());
+    out.assign(kept.ordered.begin(), kept.ordered.end());
 }
 
 // Never destroyed, as the lists.
@@ -121,11 +121,13 @@ void forget(Node& node) {
     NodeRuntimeAccess::unlist(drawList(), node, false);
 }
 
-std::vector<RefPtr<Node>> withWork(Node* root) {
-    if (!root) return {};
+void withWork(Node* root, std::vector<RefPtr<Node>>& out) {
+    out.clear();
+    if (!root) return;
     auto& list = workList();
-    std::vector<Node*> busy;
-    busy.reserve(list.size());
+    static auto* busyList = new std::vector<Node*>();  // never destroyed, as the lists
+    std::vector<Node*>& busy = *busyList;
+    busy.clear();
     for (size_t i = list.size(); i-- > 0;) {
         Node* n = list[i];
         if (NodeRuntimeAccess::hasWork(*n))
@@ -133,12 +135,13 @@ std::vector<RefPtr<Node>> withWork(Node* root) {
         else
             NodeRuntimeAccess::unlist(list, *n, true);  // moves only nodes already looked at
     }
-    return inDrawOrder(root, busy, keptWorkOrder());
+    inDrawOrder(root, busy, keptWorkOrder(), out);
 }
 
-std::vector<RefPtr<Node>> withDraw(Node* root) {
-    if (!root) return {};
-    return inDrawOrder(root, drawList(), keptDrawOrder());
+void withDraw(Node* root, std::vector<RefPtr<Node>>& out) {
+    out.clear();
+    if (!root) return;
+    inDrawOrder(root, drawList(), keptDrawOrder(), out);
 }
 
 void callDraw(Node& node) {

@@ -18,10 +18,11 @@ void noteLeft(Node& node);     // the node left the stage
 void forget(Node& node);       // the node is being destroyed
 
 // Nodes under `root` (root included) with running actions or scheduled calls, in
-// drawing order. Nodes whose work has ended leave the list.
-std::vector<RefPtr<Node>> withWork(Node* root);
-// Nodes under `root` whose draw() may do something, in drawing order.
-std::vector<RefPtr<Node>> withDraw(Node* root);
+// drawing order, into `out` (which keeps its storage). Nodes whose work has ended leave
+// the list.
+void withWork(Node* root, std::vector<RefPtr<Node>>& out);
+// Nodes under `root` whose draw() may do something, in drawing order, into `out`.
+void withDraw(Node* root, std::vector<RefPtr<Node>>& out);
 // Calls draw() on a node from withDraw(); a node whose draw() is the default leaves the
 // list for good.
 void callDraw(Node& node);

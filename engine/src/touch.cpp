@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw_order.h"
+#include "snapshot.h"
 #include "stage/node.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -146,8 +147,10 @@ namespace {
 template <class Fn>
 void toClaimers(Fn fn) {
     auto& s = state();
-    std::vector<TouchDelegate*> claimers = s.claimers;
-    for (TouchDelegate* d : claimers) {
+    static auto* pool = new std::vector<TouchDelegate*>();  // never destroyed
+    const Snapshot<TouchDelegate*> claimers(*pool, s.claimers.begin(), s.claimers.end());
+    for (size_t i = 0; i < claimers.size(); ++i) {
+        TouchDelegate* d = claimers.at(i);
         // Removed during this dispatch: not called again.
         if (std::find(s.claimers.begin(), s.claimers.end(), d) == s.claimers.end()) continue;
         fn(d);

@@ -391,8 +391,22 @@ bool surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& out) {
 // again; should it not lock again, the rest goes to SDL too.
 class Handover {
   public:
-    Handover(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, Source& src)
-        : renderer_(r), texture_(t), vertices_(v), src_(src) {}
+    // The triangles waiting to go to SDL, kept from call to call (drawing is done on one
+    // thread) so that a frame asks for no memory.
+    struct Run {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Handover(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, Source& src, Run& run)
+        : renderer_(r),
+          texture_(t),
+          vertices_(v),
+          src_(src),
+          runVertices_(run.vertices),
+          runIndices_(run.indices) {
+        runVertices_.clear();
+        runIndices_.clear();
+    }
     ~Handover() {
         send();
         unlock();
@@ -445,8 +459,8 @@ class Handover {
     const SDL_Vertex* vertices_;
     Source& src_;
     bool locked_ = false;
-    std::vector<SDL_Vertex> runVertices_;
-    std::vector<int> runIndices_;
+    std::vector<SDL_Vertex>& runVertices_;
+    std::vector<int>& runIndices_;
 };
 
 }  // namespace
@@ -487,7 +501,8 @@ int drawTrianglesOnSurface(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Tex
 
     // What SDL queued before is drawn first: this writes the pixels itself.
     SDL_RenderFlush(renderer);
-    Handover sdl(renderer, texture, vertices, src);
+    static Handover::Run run;
+    Handover sdl(renderer, texture, vertices, src, run);
     if (!sdl.lock()) return -1;
 
     int filled = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <limits>
 
 #include "sdl/sdl_display.h"
 #include "stage/texture.h"
@@ -46,7 +46,7 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
 // Boxes to draw again: overlapping ones are joined where their joint rectangle costs no
 // more than both (a box drawn twice where two overlap is right, only slower); more than a
 // dozen become fewer by joining the pairs that waste least; most of the target, all of it.
-std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, const PixelBox& whole) {
+void mergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& whole) {
     constexpr size_t kMostBoxes = 12;    // each is one more pass over the frame's draws
     constexpr size_t kMostToPair = 48;   // past this many left, their union at once
     constexpr double kWholeShare = 0.7;  // past this share of the target, draw it all
@@ -93,7 +93,6 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, const PixelBox& wh
     long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
     if (double(area) > kWholeShare * double(whole.area())) boxes.assign(1, whole);
-    return boxes;
 }
 
 }  // namespace
@@ -380,48 +379,78 @@ void FrameRecording::pairDraws(const FrameRecording& before, std::vector<int>& p
     partners.assign(ops_.size(), -1);
     if (beforePaired) beforePaired->assign(before.ops_.size(), 0);
     // The draws on the target itself, in order, of both frames.
-    std::vector<int> was;
+    std::vector<int>& was = scratch_.was;
+    was.clear();
     for (size_t i = 0; i < before.ops_.size(); ++i)
         if (before.ops_[i].kind == Kind::Draw && before.ops_[i].depth == 0) was.push_back(int(i));
-    std::unordered_map<uint64_t, std::vector<int>> byHash;  // positions in `was`
-    for (size_t k = 0; k < was.size(); ++k)
-        byHash[before.ops_[size_t(was[k])].hash].push_back(int(k));
-    std::unordered_map<uint64_t, size_t> cursor;
+    auto pair = [&](size_t i, size_t w) {
+        partners[i] = int(w);
+        if (beforePaired) (*beforePaired)[w] = 1;
+    };
+    auto pairs = [](const Op& op) {
+        return op.kind == Kind::Draw && op.depth == 0 && op.picture < 0;
+    };
+    // In order while both frames draw the same (most frames, up to what changed): each draw
+    // pairs with the next of before's, as the search below would pair it.
     size_t next = 0;  // the first draw of `was` not yet passed
-    for (size_t i = 0; i < ops_.size(); ++i) {
+    size_t i = 0;
+    for (; i < ops_.size() && next < was.size(); ++i) {
         const Op& op = ops_[i];
-        if (op.kind != Kind::Draw || op.depth != 0 || op.picture >= 0) continue;
-        auto it = byHash.find(op.hash);
-        if (it == byHash.end()) continue;
-        size_t& c = cursor[op.hash];
-        const std::vector<int>& at = it->second;
-        while (c < at.size() && size_t(at[c]) < next) ++c;
-        for (size_t t = c; t < at.size(); ++t) {
-            const size_t w = size_t(was[size_t(at[t])]);
+        if (!pairs(op)) continue;
+        const Op& old = before.ops_[size_t(was[next])];
+        if (old.picture >= 0 || !sameDraw(op, before, old)) break;
+        pair(i, size_t(was[next]));
+        ++next;
+    }
+    if (i == ops_.size() || next == was.size()) return;
+    // Past the first difference: each draw pairs with the first equal one after the last
+    // paired, found among before's draws of the same hash.
+    auto& byHash = scratch_.byHash;
+    byHash.clear();
+    for (size_t k = next; k < was.size(); ++k)
+        byHash.emplace_back(before.ops_[size_t(was[k])].hash, int(k));
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<int>& cursor = scratch_.cursor;
+    cursor.resize(byHash.size());
+    for (size_t e = 0; e < byHash.size(); ++e) cursor[e] = int(e);
+    for (; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!pairs(op)) continue;
+        const auto found = std::lower_bound(
+            byHash.begin(), byHash.end(), std::make_pair(op.hash, std::numeric_limits<int>::min()));
+        if (found == byHash.end() || found->first != op.hash) continue;
+        int& runCursor = cursor[size_t(found - byHash.begin())];
+        size_t c = size_t(runCursor);
+        auto inRun = [&](size_t t) { return t < byHash.size() && byHash[t].first == op.hash; };
+        while (inRun(c) && size_t(byHash[c].second) < next) ++c;
+        for (size_t t = c; inRun(t); ++t) {
+            const size_t k = size_t(byHash[t].second);
+            const size_t w = size_t(was[k]);
             const Op& old = before.ops_[w];
             if (old.picture >= 0 || !sameDraw(op, before, old)) continue;
-            partners[i] = int(w);
-            if (beforePaired) (*beforePaired)[w] = 1;
-            next = size_t(at[t]) + 1;
+            pair(i, w);
+            next = k + 1;
             c = t + 1;
             break;
         }
+        runCursor = int(c);
     }
 }
 
-std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before,
-                                                   std::vector<int>* partnersOut) const {
+void FrameRecording::changesSince(const FrameRecording& before, std::vector<PixelBox>& changed,
+                                  std::vector<int>* partnersOut) const {
+    changed.clear();
+    std::vector<int>& partners = partnersOut ? *partnersOut : scratch_.partners;
     if (!before.isStarted() || before.width_ != width_ || before.height_ != height_ ||
         !(before.design_ == design_)) {
-        if (partnersOut) partnersOut->assign(ops_.size(), -1);
-        return {whole()};
+        partners.assign(ops_.size(), -1);
+        changed.push_back(whole());
+        return;
     }
     // Pair equal draws in the same order (greedily); what is left changed. A pixel
     // outside every changed draw sees the same paired draws in the same order.
-    std::vector<int> partners;
-    std::vector<char> beforePaired;
+    std::vector<char>& beforePaired = scratch_.paired;
     pairDraws(before, partners, &beforePaired);
-    std::vector<PixelBox> changed;
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
         if (op.kind == Kind::Draw && op.depth == 0 && partners[i] < 0 && !op.box.empty())
@@ -432,12 +461,11 @@ std::vector<PixelBox> FrameRecording::changesSince(const FrameRecording& before,
         if (op.kind == Kind::Draw && op.depth == 0 && !beforePaired[i] && !op.box.empty())
             changed.push_back(op.box);
     }
-    if (partnersOut) *partnersOut = std::move(partners);
-    return settle(std::move(changed));
+    settle(changed);
 }
 
-std::vector<PixelBox> FrameRecording::settle(std::vector<PixelBox> changed) const {
-    std::vector<PixelBox> boxes = mergeBoxes(std::move(changed), whole());
+void FrameRecording::settle(std::vector<PixelBox>& boxes) const {
+    mergeBoxes(boxes, whole());
     // A draw that a changed area only cuts through, which a clip would draw differently,
     // is drawn whole: its area joins the changed one, until no such draw is left.
     bool grew = softwareClips_;
@@ -454,9 +482,8 @@ std::vector<PixelBox> FrameRecording::settle(std::vector<PixelBox> changed) cons
                 }
             }
         }
-        if (grew) boxes = mergeBoxes(std::move(boxes), whole());
+        if (grew) mergeBoxes(boxes, whole());
     }
-    return boxes;
 }
 
 void FrameRecording::drawMarked(SdlRenderContext& ctx, const std::vector<char>& marked) const {
@@ -473,8 +500,7 @@ void FrameRecording::drawMarked(SdlRenderContext& ctx, const std::vector<char>& 
     }
 }
 
-FrameRecording FrameRecording::marked(const std::vector<char>& marked) const {
-    FrameRecording out;
+void FrameRecording::copyMarked(const std::vector<char>& marked, FrameRecording& out) const {
     out.start(width_, height_, design_, softwareClips_);
     for (size_t i = 0; i < ops_.size() && i < marked.size(); ++i) {
         const Op& op = ops_[i];
@@ -490,14 +516,13 @@ FrameRecording FrameRecording::marked(const std::vector<char>& marked) const {
                             indices_.begin() + long(op.firstIndex + op.indexCount));
         out.ops_.push_back(copy);
     }
-    return out;
 }
 
-std::vector<PixelBox> FrameRecording::underBase(const std::vector<char>& marked,
-                                                std::vector<PixelBox> also) const {
+void FrameRecording::underBase(const std::vector<char>& marked, std::vector<PixelBox>& out) const {
     // Walking back: the union of the marked draws seen so far (those that come later)
     // is checked against each unmarked one; a box of boxes keeps the test cheap.
-    std::vector<PixelBox> later, out = std::move(also);
+    std::vector<PixelBox>& later = scratch_.boxes;
+    later.clear();
     PixelBox laterAll;
     for (size_t i = ops_.size(); i-- > 0;) {
         const Op& op = ops_[i];
@@ -515,11 +540,12 @@ std::vector<PixelBox> FrameRecording::underBase(const std::vector<char>& marked,
             break;
         }
     }
-    return settle(std::move(out));
+    settle(out);
 }
 
 void FrameRecording::unmarkOverUnmarked(std::vector<char>& marked) const {
-    std::vector<PixelBox> unmarked;
+    std::vector<PixelBox>& unmarked = scratch_.boxes;
+    unmarked.clear();
     PixelBox all;
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
@@ -553,11 +579,13 @@ void FrameRecording::replay(SdlRenderContext& ctx, const PixelBox& box, const Ke
         return base && base->drawn && i < base->drawn->size() && (*base->drawn)[i];
     };
     // Off-screen pictures shown in the box are drawn; the others are left out whole.
-    std::vector<bool> shown(pictures_.size(), false);
+    std::vector<char>& shown = scratch_.shown;
+    shown.assign(pictures_.size(), 0);
     for (const Op& op : ops_)
         if (op.kind == Kind::Draw && op.depth == 0 && op.picture >= 0 && op.box.overlaps(box))
-            shown[size_t(op.picture)] = true;
-    std::vector<Texture*> made(pictures_.size(), nullptr);
+            shown[size_t(op.picture)] = 1;
+    std::vector<Texture*>& made = scratch_.made;
+    made.assign(pictures_.size(), nullptr);
     std::vector<RefPtr<Texture>>* kept = pictures ? pictures->nowMade : nullptr;
     if (kept) kept->resize(pictures_.size());
     // A picture made already for this frame (in another box), or one the frame before

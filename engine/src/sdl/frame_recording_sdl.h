@@ -61,11 +61,11 @@ class FrameRecording : public RenderContext {
     int drawCalls() const override { return 0; }
 
     // The pixels where this frame may differ from `before` (a list made for the same
-    // target), as a few rectangles; everything when `before` is of another target.
-    // `partners`, when given, gets for each operation the equal draw of `before` it was
-    // paired with (see pairDraws), or -1.
-    std::vector<PixelBox> changesSince(const FrameRecording& before,
-                                       std::vector<int>* partners = nullptr) const;
+    // target), as a few rectangles in `changed`; everything when `before` is of another
+    // target. `partners`, when given, gets for each operation the equal draw of `before`
+    // it was paired with (see pairDraws), or -1. The vectors given keep their storage.
+    void changesSince(const FrameRecording& before, std::vector<PixelBox>& changed,
+                      std::vector<int>* partners = nullptr) const;
     // Pairs this frame's draws on the target with equal ones of `before`, greedily in
     // order. `partners` gets, for each of this frame's operations, the index of its
     // partner among before's, or -1; `beforePaired` (when given) a mark for each of
@@ -83,12 +83,11 @@ class FrameRecording : public RenderContext {
                 const KeptPictures* pictures = nullptr) const;
     // Draws only the marked draws on the target, each under its own clip.
     void drawMarked(SdlRenderContext& ctx, const std::vector<char>& marked) const;
-    // A list of only the marked draws on the target.
-    FrameRecording marked(const std::vector<char>& marked) const;
-    // Where a draw that is not marked lies under a marked one that comes later, and the
-    // boxes `also`: there a picture of the marked draws cannot stand in for them.
-    std::vector<PixelBox> underBase(const std::vector<char>& marked,
-                                    std::vector<PixelBox> also) const;
+    // `out` becomes a list of only the marked draws on the target (keeping its storage).
+    void copyMarked(const std::vector<char>& marked, FrameRecording& out) const;
+    // Where a draw that is not marked lies under a marked one that comes later, added to
+    // the boxes in `under`: there a picture of the marked draws cannot stand in for them.
+    void underBase(const std::vector<char>& marked, std::vector<PixelBox>& under) const;
     PixelBox box(size_t op) const { return op < ops_.size() ? ops_[op].box : PixelBox{}; }
     // Unmarks each marked draw that lies over an unmarked one before it, in order, so that
     // nothing left unmarked lies under a marked draw.
@@ -123,7 +122,7 @@ class FrameRecording : public RenderContext {
     bool samePicture(int picture, const FrameRecording& other, int otherPicture) const;
     // Boxes to draw again: `changed` joined into a few, each grown past the copies it
     // would cut that a clip draws differently.
-    std::vector<PixelBox> settle(std::vector<PixelBox> changed) const;
+    void settle(std::vector<PixelBox>& changed) const;
     // Records the start of an off-screen picture of the whole design area or of `area`.
     void openPicture(bool wholeArea, const Rect& area);
     // The size and place of the picture the kept frame's context makes for such a start.
@@ -143,6 +142,22 @@ class FrameRecording : public RenderContext {
     std::vector<int> openPictures_;                   // ops_ index of each open BeginOffscreen
     std::vector<std::pair<Texture*, int>> pictures_;  // stand-in texture → picture number
     std::vector<size_t> pictureBegins_;               // picture number → its BeginOffscreen
+
+    // Room the comparisons and the replay work in, kept from frame to frame so that a
+    // steady frame asks for no memory.
+    struct Scratch {
+        std::vector<int> was;  // before's draws on the target, in order
+        // (hash, position in `was`) of those past the first difference, sorted; and for
+        // each run of one hash, at its first entry, the next entry of the run to try.
+        std::vector<std::pair<uint64_t, int>> byHash;
+        std::vector<int> cursor;
+        std::vector<int> partners;
+        std::vector<char> paired;
+        std::vector<PixelBox> boxes;
+        std::vector<char> shown;
+        std::vector<Texture*> made;
+    };
+    mutable Scratch scratch_;
 };
 
 }  // namespace stage

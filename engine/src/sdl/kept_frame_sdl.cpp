@@ -36,16 +36,18 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
                          bool& targetDrawnOver) {
     const double target = double(width_) * height_;
     // The draws that have stayed the same long enough, less those over one that has not.
-    std::vector<char> steady(now.operations(), 0);
+    std::vector<char>& steady = scratch_.steady;
+    steady.assign(now.operations(), 0);
     for (size_t i = 0; i < steady.size() && i < ages.size(); ++i)
         steady[i] = ages[i] >= kSteadyFrames;
     now.unmarkOverUnmarked(steady);
     if (baseKept_) {
-        std::vector<int> partners;
-        std::vector<char> found;
+        std::vector<int>& partners = scratch_.basePartners;
+        std::vector<char>& found = scratch_.found;
         now.pairDraws(baseFrame_, partners, &found);
         // Where a draw the base shows is gone, the base is wrong: all is drawn there.
-        std::vector<PixelBox> gone;
+        std::vector<PixelBox>& gone = underBase_;
+        gone.clear();
         long goneArea = 0;
         for (size_t i = 0; i < found.size(); ++i) {
             if (found[i] || !baseFrame_.isDraw(i)) continue;
@@ -53,14 +55,15 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
             goneArea += gone.back().area();
         }
         inBase_.assign(partners.size(), 0);
-        std::vector<char> settled(partners.size(), 0);
+        std::vector<char>& settled = scratch_.settled;
+        settled.assign(partners.size(), 0);
         for (size_t i = 0; i < partners.size(); ++i) {
             inBase_[i] = partners[i] >= 0;
             settled[i] = steady[i] && !inBase_[i];
         }
         if (double(goneArea) < kSettledShare * target &&
             double(now.markedArea(settled)) < kSettledShare * target) {
-            underBase_ = now.underBase(inBase_, std::move(gone));
+            now.underBase(inBase_, underBase_);  // after the boxes of the draws gone
             long under = 0;
             for (const PixelBox& b : underBase_) under += b.area();
             if (double(under) < kSettledShare * target) return true;
@@ -104,7 +107,7 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
     ctx.finish();
     if (onWindow) {
         targetDrawnOver = true;
-        std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
+        std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);  // made seldom
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                                  width_ * 4) != 0 ||
             SDL_UpdateTexture(basePicture_->native()->texture, nullptr, pixels.data(),
@@ -112,9 +115,10 @@ bool KeptFrame::keepBase(SDL_Renderer* renderer, const FrameRecording& now,
             return false;
     }
     SDL_SetRenderTarget(renderer, was);
-    baseFrame_ = now.marked(steady);
-    inBase_ = std::move(steady);
-    underBase_ = now.underBase(inBase_, {});
+    now.copyMarked(steady, baseFrame_);
+    inBase_.swap(steady);
+    underBase_.clear();
+    now.underBase(inBase_, underBase_);
     baseKept_ = true;
     return true;
 }
@@ -193,8 +197,9 @@ bool KeptFrame::update(SDL_Renderer* renderer, int width, int height, Size desig
     const bool software = sdl::isSoftware(renderer);
     now.start(width, height, design, software);
     draw(now);
-    std::vector<int> partners;
-    std::vector<PixelBox> changed = now.changesSince(frames_[last_], &partners);
+    std::vector<int>& partners = scratch_.partners;
+    std::vector<PixelBox>& changed = scratch_.changed;
+    now.changesSince(frames_[last_], changed, &partners);
     if (changed.empty()) {
         // Everything stayed the same one frame more.
         for (int& age : ages_[last_])

@@ -64,6 +64,13 @@ class KeptFrame {
     FrameRecording baseFrame_;         // the draws the base shows
     std::vector<char> inBase_;         // which operations of the frame now it shows
     std::vector<PixelBox> underBase_;  // where it cannot stand in for them (see underBase)
+    // Room a frame's update works in, kept so that a steady frame asks for no memory.
+    struct Scratch {
+        std::vector<int> partners, basePartners;
+        std::vector<PixelBox> changed;
+        std::vector<char> steady, found, settled;
+    };
+    Scratch scratch_;
 };
 
 }  // namespace stage

@@ -97,10 +97,14 @@ void SdlRenderContext::begin(SDL_Renderer* renderer, int targetW, int targetH, S
     renderer_ = renderer;
     softwareRenderer_ = sdl::isSoftware(renderer);
     design_ = design;
-    targets_.clear();
-    targets_.push_back({SDL_GetRenderTarget(renderer), targetW, targetH, {}});
-    targets_.back().scaleX = float(targetW) / design.width;
-    targets_.back().scaleY = float(targetH) / design.height;
+    // The frame's own target, its clip list's storage kept from frame to frame.
+    targets_.resize(1);
+    Target& frame = targets_.back();
+    std::vector<SDL_Rect> clips = std::move(frame.clips);
+    clips.clear();
+    frame = Target{SDL_GetRenderTarget(renderer), targetW, targetH, std::move(clips)};
+    frame.scaleX = float(targetW) / design.width;
+    frame.scaleY = float(targetH) / design.height;
     frameTarget_ = targets_.back().texture;
     drawCalls_ = 0;
     opacity = 1.0f;
