@@ -7,13 +7,15 @@
 //     the new path that keeps the last frame and draws only what changed.
 //
 // Screens: the main menu idle (its ripple running), a round's busiest frame (bench/shared/
-// busy_round.h) and the round's result with the chapter-unlock fireworks. Each screen's
-// frames run in blocks: floor, new, old, then floor, old, new, and so on, so that a change
-// in the machine's load weighs on every side alike.
+// busy_round.h), the round's result with the chapter-unlock fireworks, and a round left
+// idle against the same round with its picture dragged without pause (bench/shared/
+// dragged_round.h). Each screen's frames run in blocks: floor, new, old, then floor, old,
+// new, and so on, so that a change in the machine's load weighs on every side alike.
 //
 // First in an 800 × 480 window through SDL's OpenGL renderer (a display is needed:
 // scripts/bench starts one under Xvfb where there is none; without one this part is
-// skipped and says so), then headless through the software renderer.
+// skipped and says so), then the idle and dragged round in a 1600 × 960 one, then
+// headless through the software renderer.
 //
 //   bench_renderers [--only=opengl|software] [--rounds=N] [--frames_png=DIR]
 //
@@ -39,6 +41,7 @@
 #include "screens/GameOver.h"
 #include "sdl/sdl_display.h"
 #include "shared/busy_round.h"
+#include "shared/dragged_round.h"
 #include "shared/frame_capture.h"
 #include "shared/unlock_result.h"
 #include "stage/particle_system.h"
@@ -56,6 +59,8 @@ constexpr int kSettleFrames = 30;  // untimed, at the start of a block of a last
 // one's time, through the software renderer at most 3 ms.
 constexpr double kOpenGlGoalRatio = 0.5;
 constexpr double kSoftwareGoalMs = 3.0;
+// Goal for a picture dragged without pause: at most this many times an idle round.
+constexpr double kDragGoalRatio = 1.5;
 
 int rounds = 8;
 std::string framesDir;
@@ -190,7 +195,19 @@ DrawBound drawBound() {
     return b;
 }
 
+// A renderer and window size to run the screens on; `roundOnly`: only the idle and dragged
+// round.
+struct RunConfig {
+    std::string renderer;
+    int width = 800, height = 480;
+    bool roundOnly = false;
+    std::string name() const {
+        return renderer + "-" + std::to_string(width) + "x" + std::to_string(height);
+    }
+};
+
 struct RendererResult {
+    RunConfig config;
     std::string renderer, sdlName, videoDriver;
     std::vector<ScreenResult> screens;
     DrawBound bound;
@@ -204,7 +221,29 @@ std::string sdlRendererName() {
     return "?";
 }
 
-// The three screens, one after the other, in one game.
+// The idle round and the same round dragged, one after the other.
+bool runDraggedRound(GameHarness& game, RendererResult& out) {
+    bench::DraggedRound round;
+    if (!round.start(game, kChapter, kRound, kSeed)) {
+        std::fprintf(stderr, "bench_renderers: the round to drag did not start\n");
+        return false;
+    }
+    Screen idle{"idle", kBlockFrames, nullptr, [&] {
+                    round.prepareIdleStep();
+                    game.step();
+                }};
+    out.screens.push_back(measure(out.renderer, idle));
+    Screen drag{"drag", kBlockFrames, nullptr, [&] {
+                    round.prepareDragStep();
+                    game.step();
+                }};
+    out.screens.push_back(measure(out.renderer, drag));
+    round.prepareIdleStep();  // the finger lifted
+    game.step();
+    return true;
+}
+
+// The screens, one after the other, in one game.
 bool runScreens(GameHarness& game, RendererResult& out) {
     out.sdlName = sdlRendererName();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -212,6 +251,7 @@ bool runScreens(GameHarness& game, RendererResult& out) {
     // The first launch of a day shows the daily reward; the same day's second does not.
     game.relaunch();
     game.step(kWarmUpFrames);
+    if (out.config.roundOnly) return runDraggedRound(game, out);
     Screen menu{"menu", kBlockFrames, nullptr, [&] { game.step(); }};
     out.screens.push_back(measure(out.renderer, menu));
 
@@ -233,6 +273,8 @@ bool runScreens(GameHarness& game, RendererResult& out) {
     out.wholeDrawCalls = stage::Stage::instance().getLastDrawCalls();
     stage::Stage::instance().setDrawCaching(true);
 
+    if (!runDraggedRound(game, out)) return false;
+
     game.startRound(1, 15);
     bool shown = true;
     Screen result{"result", bench::kUnlockMessageFrames,
@@ -250,7 +292,7 @@ void printResult(const RendererResult& r) {
     std::printf(
         "\n%s (SDL renderer \"%s\", video driver \"%s\"), CPU ms per frame (whole "
         "process), %d blocks each:\n",
-        r.renderer.c_str(), r.sdlName.c_str(), r.videoDriver.c_str(), rounds);
+        r.config.name().c_str(), r.sdlName.c_str(), r.videoDriver.c_str(), rounds);
     std::printf("  %-8s %9s %9s %9s %9s %9s %9s %11s %9s\n", "screen", "floor", "new", "old",
                 "new/floor", "old/floor", "new/old", "draws new", "old");
     for (const ScreenResult& s : r.screens) {
@@ -272,7 +314,7 @@ void printResult(const RendererResult& r) {
     for (const ScreenResult& s : r.screens) {
         if (s.name != "play") continue;
         const double n = s.fresh.cpuPerFrame(), o = s.old.cpuPerFrame();
-        if (r.renderer == "opengl")
+        if (r.config.renderer == "opengl")
             std::printf("  busiest play frame new / old: %s   goal (≤ %.1f×) met: %s\n",
                         bench::ratioText(n, o).c_str(), kOpenGlGoalRatio,
                         o > 0 && n / o <= kOpenGlGoalRatio ? "yes" : "NO");
@@ -280,6 +322,20 @@ void printResult(const RendererResult& r) {
             std::printf("  busiest play frame: %.3f ms   goal (≤ %.0f ms) met: %s\n", n,
                         kSoftwareGoalMs, n <= kSoftwareGoalMs ? "yes" : "NO");
     }
+    const ScreenResult* idle = nullptr;
+    const ScreenResult* drag = nullptr;
+    for (const ScreenResult& s : r.screens) {
+        if (s.name == "idle") idle = &s;
+        if (s.name == "drag") drag = &s;
+    }
+    if (idle && drag) {
+        const double d = drag->fresh.cpuPerFrame(), i = idle->fresh.cpuPerFrame();
+        std::printf(
+            "  dragged picture / idle round: %s (drawn whole: %s)   goal (≤ %.1f×) met: %s\n",
+            bench::ratioText(d, i).c_str(), bench::ratioText(drag->old.cpuPerFrame(), i).c_str(),
+            kDragGoalRatio, i > 0 && d / i <= kDragGoalRatio ? "yes" : "NO");
+    }
+    if (r.config.roundOnly) return;
     const int bound = r.bound.textures + r.bound.particleSystems;
     std::printf(
         "  busiest play frame drawn whole: %.0f draw calls; %d distinct textures + %d "
@@ -290,11 +346,15 @@ void printResult(const RendererResult& r) {
 
 enum class Outcome { Measured, Skipped, Failed };
 
-Outcome runRenderer(const std::string& renderer, RendererResult& out) {
-    out.renderer = renderer;
+Outcome runRenderer(const RunConfig& config, RendererResult& out) {
+    const std::string& renderer = config.renderer;
+    out.config = config;
+    out.renderer = config.name();
     GameHarness::Options options;
     options.seed = kSeed;
     options.window = renderer == "opengl";
+    options.windowWidth = config.width;
+    options.windowHeight = config.height;
     if (options.window) {
         // Ask SDL for its OpenGL renderer by name; without the hint it may pick another.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -335,17 +395,20 @@ int main(int argc, char** argv) {
     // The window first: a headless stage sets SDL's video driver for the process.
     std::vector<RendererResult> results;
     int failed = 0;
-    for (const char* renderer : {"opengl", "software"}) {
-        if (!only.empty() && only != renderer) continue;
-        if (std::strcmp(renderer, "opengl") == 0 && !std::getenv("DISPLAY") &&
+    const RunConfig runs[] = {
+        {"opengl", 800, 480, false}, {"opengl", 1600, 960, true}, {"software", 800, 480, false}};
+    for (const RunConfig& run : runs) {
+        if (!only.empty() && only != run.renderer) continue;
+        if (run.renderer == "opengl" && !std::getenv("DISPLAY") &&
             !std::getenv("WAYLAND_DISPLAY")) {
             std::printf(
-                "\nopengl: skipped: no display (DISPLAY is not set). scripts/bench "
-                "runs this bench under Xvfb where there is none.\n");
+                "\n%s: skipped: no display (DISPLAY is not set). scripts/bench "
+                "runs this bench under Xvfb where there is none.\n",
+                run.name().c_str());
             continue;
         }
         RendererResult r;
-        const Outcome outcome = runRenderer(renderer, r);
+        const Outcome outcome = runRenderer(run, r);
         if (outcome == Outcome::Measured) results.push_back(std::move(r));
         failed += outcome == Outcome::Failed ? 1 : 0;
     }

@@ -13,6 +13,9 @@
 // logic, its particles included as they stand in that frame. The bare submission runs between the
 // steps of (a) and (b), so a change in the machine's load weighs on both sides of each ratio alike.
 //
+// A round left idle against the same round with its picture dragged without pause (bench/
+// shared/dragged_round.h), in interleaved blocks, each drawing what changed.
+//
 // --frames_png=DIR (before the benchmark flags) also saves the play frame, the bare
 // submission's picture and the plain scene's frame as PNGs in DIR, to look at.
 #include <benchmark/benchmark.h>
@@ -31,12 +34,14 @@
 #include "content/ZwoptexUtils.h"
 #include "display.h"
 #include "game_harness.h"
+#include "ratio.h"
 #include "round/GalleryLayer.h"
 #include "round/GamePlay.h"
 #include "round/GameUI.h"
 #include "round/scene_copy.h"
 #include "save/common.h"
 #include "shared/busy_round.h"
+#include "shared/dragged_round.h"
 #include "shared/frame_capture.h"
 #include "stage/files.h"
 #include "stage/particle_system.h"
@@ -52,6 +57,7 @@ constexpr long kSeed = 5;
 constexpr int kChapter = 3, kRound = 7;  // three target slots, no gold round
 constexpr double kBuildGoalMs = 2.0;
 constexpr double kFrameGoalRatio = 1.2;
+constexpr double kDragGoalRatio = 1.5;  // a dragged picture against an idle round
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) {
@@ -64,12 +70,13 @@ std::map<std::string, double> figures;
 
 // --- the game session the benchmarks share (one stage per process) -----------------
 
-enum class Mode { None, Menu, Play, Plain };
+enum class Mode { None, Menu, Play, Plain, Dragged };
 
 struct Session {
     std::unique_ptr<GameHarness> game;
     Mode mode = Mode::None;
     bench::BusyRound round;
+    bench::DraggedRound dragged;
     bench::CapturedFrame frame;              // the busiest frame's draw calls
     stage::RefPtr<stage::Scene> plain;       // its pictures in a plain scene
     stage::RefPtr<stage::Scene> builtRound;  // a round built off the stage, to copy
@@ -150,6 +157,15 @@ bool toPlay() {
     if (!session.round.start(*session.game, kChapter, kRound, kSeed)) return false;
     session.mode = Mode::Play;
     if (session.frame.batches.empty()) captureBusiestFrame();
+    return true;
+}
+
+bool toDragged() {
+    if (session.mode == Mode::Dragged) return true;
+    session.mode = Mode::None;
+    toMenu();
+    if (!session.dragged.start(*session.game, kChapter, kRound, kSeed)) return false;
+    session.mode = Mode::Dragged;
     return true;
 }
 
@@ -394,6 +410,56 @@ void BM_PlainScene(benchmark::State& state) {
     report(state, t, "plain");
 }
 
+// Blocks of steps with the picture dragged, timed for the benchmark, each after a block of
+// idle steps of the same round; each block after steps that let it settle (the kept frame's
+// picture of its steady draws, a glide after the finger is lifted).
+void BM_DraggedRound(benchmark::State& state) {
+    if (!toDragged()) {
+        state.SkipWithError("the round to drag did not start");
+        return;
+    }
+    constexpr int kBlock = 60, kSettle = 60;
+    stage::Stage& st = stage::Stage::instance();
+    st.setRenderEnabled(true);
+    auto timedSteps = [&](bool drag, int steps, double& totalMs) {
+        for (int i = 0; i < steps; ++i) {
+            if (drag)
+                session.dragged.prepareDragStep();
+            else
+                session.dragged.prepareIdleStep();
+            const auto start = Clock::now();
+            st.step();
+            totalMs += msSince(start);
+        }
+    };
+    double dragMs = 0, idleMs = 0, unused = 0;
+    long dragSteps = 0, idleSteps = 0;
+    int inBlock = kBlock;
+    for (auto _ : state) {
+        if (inBlock == kBlock) {
+            timedSteps(false, kSettle, unused);
+            timedSteps(false, kBlock, idleMs);
+            idleSteps += kBlock;
+            timedSteps(true, kSettle, unused);
+            inBlock = 0;
+        }
+        session.dragged.prepareDragStep();
+        const auto start = Clock::now();
+        st.step();
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000);
+        dragMs += ms;
+        ++dragSteps;
+        ++inBlock;
+    }
+    session.dragged.prepareIdleStep();  // the finger lifted
+    st.step();
+    meanMs["drag"] = dragMs / double(dragSteps);
+    meanMs["idle"] = idleMs / double(idleSteps);
+    state.counters["drag_ms"] = meanMs["drag"];
+    state.counters["idle_ms"] = meanMs["idle"];
+}
+
 void BM_BareSubmission(benchmark::State& state) {
     if (session.frame.batches.empty() && !toPlay()) {
         state.SkipWithError("no captured frame");
@@ -425,6 +491,7 @@ BENCHMARK(BM_PlayFrameLogicOnly)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_BareSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_RoundRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PlainScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_DraggedRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 namespace {
 
@@ -482,6 +549,14 @@ void printTable() {
                 (meanMs["play"] / meanMs["play-bare"]) / (meanMs["plain"] / meanMs["plain-bare"]));
     }
     if (has("bare")) line("bare submission alone", meanMs["bare"]);
+    if (has("drag")) {
+        std::printf("\nThe same round idle and with its picture dragged without pause:\n");
+        line("idle round step", meanMs["idle"]);
+        line("dragged picture step", meanMs["drag"]);
+        std::printf("  dragged / idle: %s   goal (≤ %.1f×) met: %s\n",
+                    bench::ratioText(meanMs["drag"], meanMs["idle"]).c_str(), kDragGoalRatio,
+                    meanMs["drag"] <= kDragGoalRatio * meanMs["idle"] ? "yes" : "NO");
+    }
     std::printf("\nDraw calls per frame: play %.1f, bare %.0f, plain %.1f\n",
                 figures["play_draw_calls"], figures["bare_draw_calls"],
                 figures["plain_draw_calls"]);

@@ -21,9 +21,9 @@
 
 namespace {
 
-void openStage(bool window) {
-    if (window) {
-        if (!test_support::openWindowStage()) return;
+void openStage(const GameHarness::Options& options) {
+    if (options.window) {
+        if (!test_support::openWindowStage(options.windowWidth, options.windowHeight)) return;
     } else {
         test_support::openHeadlessStage();
     }
@@ -65,7 +65,7 @@ std::unique_ptr<GameHarness> GameHarness::inOpenGlWindow(long seed, std::string&
 }
 
 GameHarness::GameHarness(Options options) : m_options(std::move(options)) {
-    openStage(m_options.window);
+    openStage(m_options);
     m_dataDir = m_options.dataDir;
     if (m_dataDir.empty()) {
         m_dataDir = makeTempDir();
@@ -107,7 +107,7 @@ void GameHarness::relaunch() {
     const int64_t nowMicros = System::currentTimeMillis() * 1000;
     shutDown();
     test_support::closeHeadlessStage();
-    openStage(m_options.window);
+    openStage(m_options);
     stage::Files::instance().setWritablePath(m_dataDir);
     resetGameStateToStart();
     System::setClockMicros(nowMicros);

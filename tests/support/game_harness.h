@@ -20,7 +20,8 @@ class GameHarness {
         long seed = 1;
         std::string dataDir;  // empty: a fresh temporary directory, removed afterwards
         bool launch = true;   // false: prepare only; call launch() yourself
-        bool window = false;  // an 800 × 480 window instead of the headless stage
+        bool window = false;  // a window instead of the headless stage
+        int windowWidth = 800, windowHeight = 480;  // its size in pixels
     };
 
     GameHarness();

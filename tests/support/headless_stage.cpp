@@ -44,11 +44,11 @@ void openHeadlessStage() {
     ASSERT_TRUE(st.open(config)) << "the headless stage did not open";
 }
 
-bool openWindowStage() {
+bool openWindowStage(int width, int height) {
     stage::Stage& st = prepareStage();
     stage::StageConfig config;
-    config.windowWidth = 800;
-    config.windowHeight = 480;
+    config.windowWidth = width;
+    config.windowHeight = height;
     config.title = "bench";
     return st.open(config);
 }

@@ -22,9 +22,10 @@ namespace test_support {
 // Opens the stage headless, closing and reopening it if a test opened it before, so
 // that every caller starts with no scene, no caches, no touch delegates and step 0.
 void openHeadlessStage();
-// The same in an 800 × 480 window on the display SDL finds, drawn by SDL's accelerated
-// renderer where there is one (benches of a window's path). False when no window opens.
-bool openWindowStage();
+// The same in a window (800 × 480 unless asked) on the display SDL finds, drawn by SDL's
+// accelerated renderer where there is one (benches of a window's path). False when no
+// window opens.
+bool openWindowStage(int width = 800, int height = 480);
 // Ends the scenes, empties the caches and closes the stage.
 void closeHeadlessStage();
 
