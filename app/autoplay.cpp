@@ -180,7 +180,8 @@ int AutoPlayer::thinkFrames() const {
 void AutoPlayer::plan() {
     stage::Scene* scene = autoplay::runningScene();
     if (!scene) return idle(10);
-    if (m_roundsWanted > 0 && m_roundsEnded >= m_roundsWanted && screenOf<GameOver>(3)) {
+    if (m_roundsWanted > 0 && m_roundsEnded >= m_roundsWanted &&
+        screenOf<GameOver>(GameOver::kTag)) {
         stage::Stage::instance().end();
         m_endAsked = true;
         return;

@@ -2,6 +2,7 @@
 // The picture (tag 1 of the play scene): four 580-point panels of tilted items, lamps
 // and coins, 2320 points wide, dragged sideways; taps find items, cost seconds on wrong
 // ones, collect lamps and coins, and run the first round's tutorial steps.
+#include "screens/Tags.h"
 #include "stage/geometry.h"
 #include "stage/scene.h"
 
@@ -20,11 +21,11 @@ const char* lampOutcomeName(LampOutcome outcome);  // "book", "gold", "time+", "
 
 class GalleryLayer : public stage::Layer {
   public:
-    static constexpr int kTag = 1;
+    static constexpr int kTag = tags::kPicture;
     static constexpr float kWidth = 2320;
     static constexpr float kPanelWidth = 580;
     static constexpr int kPanelCount = 4;
-    static constexpr int kHintTag = 800;      // the magnifier hint's particles
+    static constexpr int kHintTag = tags::kMagnifierHint;
     static constexpr int kGlowTagBase = 700;  // + item id: a lamp's glow
     static constexpr int kBookTagBase = 100;  // + n: the textbooks
     static constexpr int kItemZ = 1;          // every item, placed or replacing another

@@ -3,6 +3,7 @@
 #include "content/SoundManager.h"
 #include "save/common.h"
 #include "screens/GameMenu.h"
+#include "screens/Tags.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
 #include "state/GameState.h"
@@ -25,10 +26,10 @@ inline void save() {
     common::saveGameData(GameMenu::kSaveFile);
 }
 
-// The HUD, the running scene's child with tag 2; null when there is none.
+// The HUD in the running scene; null when there is none.
 inline stage::Node* hud() {
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    return scene ? scene->getChildByTag(2) : nullptr;
+    return scene ? scene->getChildByTag(tags::kHud) : nullptr;
 }
 
 }  // namespace gallery

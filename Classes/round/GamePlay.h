@@ -2,11 +2,12 @@
 // The play scene's first layer (tag 0): runs the round setup (slots, quota, items per
 // target, clock, gold round) and carries the background. GamePlay::scene() builds the
 // whole play scene: this layer, the picture (tag 1) and the HUD (tag 2), in that order.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GamePlay : public stage::Layer {
   public:
-    static constexpr int kTag = 0;
+    static constexpr int kTag = tags::kRoundSetup;
     static constexpr const char* kSceneName = "play";
 
     static stage::Scene* scene();

@@ -2,13 +2,14 @@
 // The target notice (tag 5 of the play scene): slides down with the slots marked in
 // m_iTiShiNum (or, in a gold round, the call to tap the coins), then slides away and
 // removes itself.
+#include "screens/Tags.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/scene.h"
 
 class GameTiShi : public stage::Layer {
   public:
-    static constexpr int kTag = 5;
+    static constexpr int kTag = tags::kTargetNotice;
 
     static GameTiShi* create();
     ~GameTiShi() override;

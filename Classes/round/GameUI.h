@@ -5,6 +5,7 @@
 // frame runs the round: targets, announcements, clock, victory and time-over.
 #include <string>
 
+#include "screens/Tags.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 
@@ -16,14 +17,14 @@ class Sprite;
 
 class GameUI : public stage::Layer {
   public:
-    static constexpr int kTag = 2;
+    static constexpr int kTag = tags::kHud;
     static constexpr int kGoldTag = 100;
     static constexpr int kPropCountTagBase = 200;    // + prop 0..3
     static constexpr int kTargetCountTagBase = 300;  // + slot 0..2
     static constexpr int kPropButtonTagBase = 400;   // + prop, inside its menu
     static constexpr int kPropMenuTagBase = 500;     // + prop
-    static constexpr int kTutorialOverlayTag = 600;
-    static constexpr int kTutorialPointerTag = 601;
+    static constexpr int kTutorialOverlayTag = tags::kTutorialOverlay;
+    static constexpr int kTutorialPointerTag = tags::kTutorialPointer;
     static constexpr int kChallengeCountTag = 602;
     static constexpr int kClockTag = 603;
     static constexpr int kBubbleTag = 800;

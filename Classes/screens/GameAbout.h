@@ -1,10 +1,11 @@
 #pragma once
 // About: five lines of text (name, type, version, contact, credits).
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GameAbout : public stage::Layer {
   public:
-    static constexpr int kTag = 1;  // in the menu scene
+    static constexpr int kTag = tags::kMenuPage;
 
     static GameAbout* create();
     ~GameAbout() override;

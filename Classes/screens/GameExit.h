@@ -1,11 +1,12 @@
 #pragma once
 // The exit confirmation over the main menu: confirm ends the application, cancel gives
 // the main menu its touches back.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GameExit : public stage::Layer {
   public:
-    static constexpr int kTag = 4;  // in the menu scene
+    static constexpr int kTag = tags::kPopOver;
 
     static GameExit* create();
     bool init() override;

@@ -1,11 +1,12 @@
 #pragma once
 // The leave-round confirmation over the pause layer (tag 4 of the play scene): confirm fades to
 // the main menu and abandons the round, cancel gives the pause layer its buttons back.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GameExitMenu : public stage::Layer {
   public:
-    static constexpr int kTag = 4;
+    static constexpr int kTag = tags::kPopOver;
     static constexpr float kFadeSeconds = 1.2f;
 
     static GameExitMenu* create();

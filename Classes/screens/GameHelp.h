@@ -1,10 +1,11 @@
 #pragma once
 // Help: five picture pages with captions, leafed through with two arrows.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GameHelp : public stage::Layer {
   public:
-    static constexpr int kTag = 1;  // in the menu scene
+    static constexpr int kTag = tags::kMenuPage;
     static constexpr int kLeftTag = 1, kRightTag = 2, kArrowMenuTag = 3, kPageTag = 4,
                          kCaptionTag = 5;
     static constexpr int kPageCount = 5;

@@ -8,6 +8,7 @@
 #include "content/a2u.h"
 #include "save/common.h"
 #include "screens/GameMenu.h"
+#include "screens/Tags.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/sprite.h"
@@ -211,8 +212,8 @@ void GameJiNeng::CloseCallback(stage::Ref*) {
     retain();  // the menu that called us is still on the call stack
     autorelease();
     removeFromParent(true);
-    stage::Node* screen = scene->getChildByTag(3);
+    stage::Node* screen = scene->getChildByTag(tags::kBaseScreen);
     if (!screen) return;
     screen->setPositionY(0);
-    if (game_state == 2) setNumber(screen->getChildByTag(100), m_lgold);  // the pause layer's gold
+    if (game_state == 2) setNumber(screen->getChildByTag(tags::kPauseGold), m_lgold);
 }

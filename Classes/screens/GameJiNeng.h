@@ -1,6 +1,7 @@
 #pragma once
 // The skills screen (tag 4): eleven skills raised with gold, opened from the pause layer and the
 // round result.
+#include "screens/Tags.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/scroll_view.h"
@@ -8,7 +9,7 @@
 
 class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
   public:
-    static constexpr int kTag = 4;
+    static constexpr int kTag = tags::kPopOver;
     static constexpr int kContainerTag = 100;
     static constexpr int kScrollViewTag = 101;
     static constexpr int kGoldTag = 102;

@@ -6,6 +6,7 @@
 #include "screens/GameHelp.h"
 #include "screens/GameXuanGuan.h"
 #include "screens/Gamedl.h"
+#include "screens/Tags.h"
 #include "stage/platform.h"
 #include "stage/ripple.h"
 #include "stage/sprite.h"
@@ -190,7 +191,7 @@ void GameMenuLayer::gogoCallback(stage::Ref*) {
     stage::Layer* next = createChapterSelect();
     if (!next) return;  // no chapter select yet: stay on the menu
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    scene->addChild(next, 0, 1);
+    scene->addChild(next, 0, tags::kMenuPage);
     scene->removeChildByTag(kTag, true);
 }
 

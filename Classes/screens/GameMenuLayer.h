@@ -1,13 +1,14 @@
 #pragma once
 // The main menu: five buttons (start, help, about, exit, the music switch), the back
 // key, and the day-change check that grants the daily login gold.
+#include "screens/Tags.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 
 class GameMenuLayer : public stage::Layer {
   public:
-    static constexpr int kTag = 3;       // in the menu scene
-    static constexpr int kMenuTag = 30;  // the button menu
+    static constexpr int kTag = tags::kBaseScreen;
+    static constexpr int kMenuTag = tags::kMainMenuButtons;
 
     static GameMenuLayer* create();
     ~GameMenuLayer() override;

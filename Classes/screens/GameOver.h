@@ -4,12 +4,13 @@
 // / close.
 #include <cstdint>
 
+#include "screens/Tags.h"
 #include "stage/scene.h"
 #include "widgets/ScreenParts.h"
 
 class GameOver : public stage::Layer {
   public:
-    static constexpr int kTag = 3;
+    static constexpr int kTag = tags::kBaseScreen;
     static constexpr int kGoldNumberTag = 10;
     static constexpr int kRewardNumberTag = 20;
     static constexpr int kColonTag = 30;

@@ -1,13 +1,14 @@
 #pragma once
 // The pause layer (tag 3 of the play scene): resume, restart, skills, leave through a confirmation,
 // and buying props 0 to 3. The round stays frozen (game_state 2) while it is up.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 #include "widgets/ScreenParts.h"
 
 class GamePause : public stage::Layer {
   public:
-    static constexpr int kTag = 3;
-    static constexpr int kGoldTag = 100;
+    static constexpr int kTag = tags::kBaseScreen;
+    static constexpr int kGoldTag = tags::kPauseGold;
     static constexpr int kPropCountTagBase = 200;  // + prop 0..3
     static constexpr int kMainMenuTag = 300;       // resume, restart, skills, leave
     static constexpr int kBuyMenuTagBase = 301;    // + prop; the buy button inside has tag prop

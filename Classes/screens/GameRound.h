@@ -3,6 +3,7 @@
 // gold-round cool-downs.
 #include <cstdint>
 
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 namespace stage {
@@ -12,7 +13,7 @@ class Sprite;
 
 class GameRound : public stage::Layer {
   public:
-    static constexpr int kTag = 2;
+    static constexpr int kTag = tags::kRoundSelect;
     static constexpr int kRows = 3, kColumns = 5;
     static constexpr int kCardTagBase = 100;  // + round 1..15
     // A played gold round opens again this long after its result was shown.

@@ -6,6 +6,7 @@
 #include "content/SoundManager.h"
 #include "content/ZwoptexUtils.h"
 #include "content/a2u.h"
+#include "screens/Tags.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
 #include "stage/sprite.h"
@@ -210,14 +211,14 @@ void GameShop::BuyCallback(stage::Ref* sender) {
 
 void GameShop::CloseCallback(stage::Ref*) {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-    // This layer leaves, not "the child with tag 5": the target notice has that tag too.
+    // This layer leaves, not "the child with the shop's tag", whatever else carries it.
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
     retain();  // the menu that called us is still on the call stack
     autorelease();
     removeFromParent(true);
-    if (stage::Node* skills = scene->getChildByTag(4)) {
+    if (stage::Node* skills = scene->getChildByTag(tags::kPopOver)) {
         skills->setPositionY(0);
-    } else if (stage::Node* screen = scene->getChildByTag(3)) {
+    } else if (stage::Node* screen = scene->getChildByTag(tags::kBaseScreen)) {
         screen->setPositionY(0);
     } else {
         game_state = 1;  // opened from the HUD: the round goes on

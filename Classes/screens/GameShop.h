@@ -1,6 +1,7 @@
 #pragma once
 // The shop (tag 5): the owned props and a scrolling list that sells props 0 to 3 for gold; opened
 // from the HUD, an empty prop button and the round result.
+#include "screens/Tags.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/scroll_view.h"
@@ -8,7 +9,7 @@
 
 class GameShop : public stage::Layer, public stage::ScrollViewDelegate {
   public:
-    static constexpr int kTag = 5;
+    static constexpr int kTag = tags::kShop;
     static constexpr int kOwnedCountTagBase = 100;  // + prop 0..3, in the owned-prop bar
     static constexpr int kGoldTag = 200;
     static constexpr int kScrollViewTag = 201;

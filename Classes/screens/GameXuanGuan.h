@@ -1,11 +1,12 @@
 #pragma once
 // The chapter select (tag 1 of the menu scene): five cards slid by swipes; the centred card enters
 // the challenge mode or an open chapter.
+#include "screens/Tags.h"
 #include "stage/scene.h"
 
 class GameXuanGuan : public stage::Layer {
   public:
-    static constexpr int kTag = 1;
+    static constexpr int kTag = tags::kMenuPage;
     static constexpr int kCardCount = 5;     // 0 challenge, 1..3 chapters, 4 never opens
     static constexpr int kCardTagBase = 10;  // + card index
     static constexpr int kPadlockTag = 1;    // inside a locked card

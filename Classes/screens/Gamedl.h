@@ -1,6 +1,7 @@
 #pragma once
 // The daily login reward: the seven-day strip, today's tile uncovered and ticked off,
 // the amount announced. The gold itself was granted by the main menu's day-change check.
+#include "screens/Tags.h"
 #include "stage/radial_progress.h"
 #include "stage/scene.h"
 
@@ -9,7 +10,7 @@ constexpr int kDailyGold[6] = {50, 50, 100, 100, 150, 150};
 
 class Gamedl : public stage::Layer {
   public:
-    static constexpr int kTag = 4;  // in the menu scene
+    static constexpr int kTag = tags::kPopOver;
     static constexpr int kTodayCoverTag = 20;
     static constexpr int kCheckMarkTag = 10;     // + day index 0..6, days other than today
     static constexpr int kMessageTag = 30;       // the claim's message

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "popover_test_support.h"
+#include "round/GameTiShi.h"
 #include "screens/GameExitMenu.h"
 #include "screens/GameJiNeng.h"
 #include "screens/GameOver.h"
@@ -67,7 +68,7 @@ TEST(CoveredRound, ThePauseLayerAndTheSkillsOverItHideWhatTheyCover) {
 TEST(CoveredRound, TheShopFromTheHudHidesTheRoundAndItsNoticeUntilItCloses) {
     GameHarness game;
     popover_test::startRound(game);  // the first target notice is still sliding in
-    stage::Node* notice = game.scene()->getChildByTag(5);
+    stage::Node* notice = game.scene()->getChildByTag(GameTiShi::kTag);
     ASSERT_NE(notice, nullptr);
 
     game.tap(765, 450);  // the HUD's shop button
