@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "save/SaveStorage.h"
+#include "stage/platform.h"
 
 namespace common {
 
@@ -33,6 +34,9 @@ void SaveWriter::submit(const std::string& path, std::vector<char> bytes, uint64
 
 void SaveWriter::poll(uint64_t step) {
     if (!inHand_ || step < reportAt_) return;
+    // Where the file's lasting copy is made after it (a browser's storage), the save is
+    // told once that copy is made.
+    if (stage::platform::writableFolderPersisted() == stage::platform::Persisted::Pending) return;
     reportInHand();
     if (waiting_) {
         Batch next = std::move(*waiting_);
@@ -63,6 +67,13 @@ void SaveWriter::reportInHand() {
     worker_.wait();
     const std::shared_ptr<const Batch> done = std::move(inHand_);
     inHand_.reset();
+    if (outcome_.kind == Outcome::Kind::Written &&
+        stage::platform::writableFolderPersisted() == stage::platform::Persisted::Failed) {
+        // In the folder but not in its lasting copy: the next save writes it again.
+        outcome_.kind = Outcome::Kind::Failed;
+        outcome_.report = "writeFileData(" + done->path + ") error: not kept by the storage \n ";
+        last_ = LastWrite{};
+    }
     outcome_.path = done->path;
     outcome_.bytes = &done->bytes;
     if (reporter_) reporter_(outcome_);

@@ -9,7 +9,11 @@
 // What became of a write is reported on the game's thread at a fixed step: the step its
 // bytes were handed over plus kReportDelaySteps, waiting there for the writer only if it
 // is slower than that. The reports (the log's save lines, the messages said once) so come
-// out at the same steps however fast the disk is, thread or no thread.
+// out at the same steps however fast the disk is, thread or no thread. Where the platform
+// copies the folder to its lasting storage after the file is replaced (a browser's
+// IndexedDB), a write counts as made once that copy is: the report waits for it too, and
+// a copy that failed is a failed write (a flush, which cannot wait for the browser,
+// reports what the folder holds).
 //
 // The delay is also how long newer bytes may wait for the write in hand. Two seconds make
 // a gold round's coins (a tap every few frames) one or two writes rather than one every

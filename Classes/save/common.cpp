@@ -13,6 +13,7 @@
 #include "save/SaveWriter.h"
 #include "stage/files.h"
 #include "stage/message_box.h"
+#include "stage/platform.h"
 #include "stage/stage.h"
 #include "state/GameState.h"
 
@@ -195,6 +196,12 @@ void tellOnce(bool& told, const std::string& text) {
     stage::showMessageBox(text, kMessageTitle);
 }
 
+// The platform's own words for a trouble with the save where it has them, else the game's.
+std::string inPlayersWords(stage::platform::SaveTrouble trouble, const std::string& ours) {
+    const std::string theirs = stage::platform::saveTroubleWords(trouble);
+    return theirs.empty() ? ours : theirs;
+}
+
 void keepUnsaved(const char* data, int length) {
     g_run.hasUnsaved = true;
     g_run.unsaved.assign(data, data + length);
@@ -211,7 +218,9 @@ void reportWrite(const SaveWriter::Outcome& outcome) {
     if (outcome.kind == Kind::Failed) std::fputs(outcome.report.c_str(), stdout);
     if (saveListener) saveListener(outcome.path, outcome.kind == Kind::Written);
     if (outcome.kind == Kind::Failed && savingEnabled())
-        tellOnce(g_run.toldFailure, "游戏进度保存失败，稍后会再试：" + outcome.path);
+        tellOnce(g_run.toldFailure,
+                 inPlayersWords(stage::platform::SaveTrouble::WriteFailed,
+                                "游戏进度保存失败，稍后会再试：" + outcome.path));
 }
 
 // The state in memory as the run's newest progress, as a save would write it.
@@ -330,13 +339,17 @@ void beginSaveRun(const char* name) {
             break;
         case stage::FolderLock::Result::HeldByAnother:
             g_run.savingOff = true;
-            tellOnce(g_run.toldLocked, "火眼金睛已在使用此存档，本次不会保存进度：" + path);
+            tellOnce(g_run.toldLocked,
+                     inPlayersWords(stage::platform::SaveTrouble::TakenByAnother,
+                                    "火眼金睛已在使用此存档，本次不会保存进度：" + path));
             break;
         case stage::FolderLock::Result::Unavailable:
             // Saving unlocked would let two copies take turns writing, each over the
             // other's progress: run as a second copy does.
             g_run.savingOff = true;
-            tellOnce(g_run.toldNoLock, "无法锁定存档，本次不会保存进度：" + path + kLockSuffix);
+            tellOnce(g_run.toldNoLock,
+                     inPlayersWords(stage::platform::SaveTrouble::Unavailable,
+                                    "无法锁定存档，本次不会保存进度：" + path + kLockSuffix));
             break;
     }
 }

@@ -212,7 +212,12 @@ describe('the game in the browser', () => {
       await first.waitFor(/^\d+ scene menu$/);
       const second = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
       await second.waitFor(/^storage: held-by-another-tab$/);
-      await second.waitFor(/^\d+ message 提示: 火眼金睛已在使用此存档，本次不会保存进度/);
+      // It asks for the lock without waiting for it: its first frame comes as quickly as
+      // the first tab's would.
+      const firstFrame = Number(/(\d+) ms$/.exec(await second.waitFor(/^page: first frame after \d+ ms$/))[1]);
+      console.log(`# the second tab's first frame after ${firstFrame} ms`);
+      assert.ok(firstFrame <= 1000, `the second tab's first frame came after ${firstFrame} ms`);
+      await second.waitFor(/^\d+ message 提示: 游戏已在另一个页面中打开，本页不会保存进度。$/);
       await second.waitFor(/^\d+ scene menu$/);
       await second.runSteps(60);
       assert.deepEqual(second.events(/^save \//), [], 'the second tab wrote its save');
@@ -221,9 +226,9 @@ describe('the game in the browser', () => {
         text: document.getElementById('message-text').textContent,
       }));
       assert.equal(shown.visible, true);
-      assert.match(shown.text, /本次不会保存进度/);
+      assert.equal(shown.text, '游戏已在另一个页面中打开，本页不会保存进度。');
       await second.shot('phone-second-tab-message.png');
-      assert.deepEqual(first.linesMatching(/held-by-another-tab|本次不会保存/), []);
+      assert.deepEqual(first.linesMatching(/held-by-another-tab|不会保存/), []);
     } finally {
       await context.close();
     }
@@ -268,7 +273,7 @@ describe('the game in the browser', () => {
       await game.runSteps(60);
       // Said once, by the game, in the page; the game runs without saving.
       assert.equal(game.linesMatching(/^page: message /).length, 1);
-      assert.equal(game.events(/^message 提示: .*本次不会保存进度/).length, 1);
+      assert.equal(game.events(/^message 提示: 这个浏览器不能保存游戏进度（可能是无痕浏览或存储空间不足），本页不会保存进度。$/).length, 1);
       assert.deepEqual(game.events(/^save \//), []);
       assert.equal(await page.evaluate(() => Module.stageStorage.writeBacks), 0);
       assert.deepEqual(game.errors, []);
@@ -331,7 +336,7 @@ async function settledSave(game, { written = true } = {}) {
   await game.runSteps(30);
   await game.page.waitForFunction((written) => {
     const s = Module.stageStorage;
-    return (s.writeBacks > 0 || !written) && !s.inFlight && !s.queued;
+    return (s.writeBacks > 0 || !written) && s.pending === 0;
   }, { polling: 'raf', timeout: 120000 }, written);
   return game.page.evaluate(() => Array.from(Module.FS.readFile('/save/duv_data.bin')));
 }

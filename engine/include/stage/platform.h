@@ -41,8 +41,28 @@ enum class FolderClaim {
 FolderClaim claimWritableFolder();
 
 // Called once a file in the writable folder has been replaced. On the desktop the file
-// is on the disk already; the browser copies the folder back to its lasting storage.
+// is on the disk already; the browser starts copying the folder back to its lasting
+// storage at once, in this call.
 void persistWritableFolder();
+
+// Whether the copies persistWritableFolder started have all been made: a save counts as
+// kept once they are. The desktop's files are lasting as they are written: always Done.
+enum class Persisted {
+    Done,
+    Pending,  // a copy is under way
+    Failed,   // the last copy could not be made (the next one tries again)
+};
+Persisted writableFolderPersisted();
+
+// What the player is told when the save cannot be kept, in the platform's own words where
+// it has them (a browser speaks of its pages and its storage, not of lock files and
+// paths); empty where the game's own words fit (the desktop's, which name the file).
+enum class SaveTrouble {
+    TakenByAnother,  // FolderClaim::TakenByAnother
+    Unavailable,     // FolderClaim::Unavailable
+    WriteFailed,     // a save could not be kept
+};
+std::string saveTroubleWords(SaveTrouble trouble);
 
 // Shows a titled message to the player: a message box on the desktop, drawn in the page
 // in a browser (never the browser's blocking alert). False when it could not be shown.

@@ -36,6 +36,14 @@ FolderClaim claimWritableFolder() {
 
 void persistWritableFolder() {}
 
+Persisted writableFolderPersisted() {
+    return Persisted::Done;
+}
+
+std::string saveTroubleWords(SaveTrouble) {
+    return {};
+}
+
 bool showMessage(const std::string& title, const std::string& text) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                                     sdl::window()) == 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "stage/message_box.h"
 #include "stage/platform.h"
 #include "stage/stage.h"
 
@@ -78,6 +79,26 @@ void persistWritableFolder() {
     });
 }
 
+Persisted writableFolderPersisted() {
+    const int state =
+        EM_ASM_INT({ return Module.stageStorage ? Module.stageStorage.persisted() : 0; });
+    if (state == 1) return Persisted::Pending;
+    return state == 2 ? Persisted::Failed : Persisted::Done;
+}
+
+// The page's words: a tab and the browser's storage are what a player knows of.
+std::string saveTroubleWords(SaveTrouble trouble) {
+    switch (trouble) {
+        case SaveTrouble::TakenByAnother:
+            return "游戏已在另一个页面中打开，本页不会保存进度。";
+        case SaveTrouble::Unavailable:
+            return "这个浏览器不能保存游戏进度（可能是无痕浏览或存储空间不足），本页不会保存进度。";
+        case SaveTrouble::WriteFailed:
+            return "浏览器没能保存游戏进度，稍后会再试。";
+    }
+    return {};
+}
+
 bool showMessage(const std::string& title, const std::string& text) {
     return EM_ASM_INT(
                {
@@ -89,6 +110,15 @@ bool showMessage(const std::string& title, const std::string& text) {
 }
 
 }  // namespace stage::platform
+
+// The page's storage found itself emptied under the running game (the site's data cleared)
+// and has written the progress in memory into it again: said once.
+extern "C" EMSCRIPTEN_KEEPALIVE void stage_storage_cleared() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    stage::showMessageBox("浏览器的存储被清除了，游戏进度已重新保存。", "提示");
+}
 
 // The page's own automation reads the step counter (a test sees the clock stop while the
 // page is hidden).

@@ -1,135 +1,193 @@
-// The browser half of the engine's platform seam, run before the program starts.
+// The browser half of the engine's platform seam, run before the program starts (after
+// folder_store_web.js and tab_lock_web.js, which it uses).
 //
-// The writable folder /save lives in IndexedDB: before main() it is read from there, and
-// after every replaced file it is written back (one write-back at a time; a request that
-// comes while one runs is queued and runs once after it, so a burst of saves costs two).
-// The page's hiding or closing writes it back too. One tab of the page holds a lock
-// (the Web Locks API, or a BroadcastChannel where that is missing): any other tab runs
-// without writing, as a second copy of the program does on the desktop.
+// Before main() the save folder /save is read from the browser's storage and the tab lock
+// is asked for, within a time limit: a storage that does not answer in time counts as
+// unavailable, and the game plays on without saving rather than wait on its loading bar.
+// Every replaced file is copied back at once, in a transaction of its own; so are the
+// folder's files when the page is hidden or closed. A page put into the back/forward cache
+// lets go of the storage and the lock (the next visit must not wait on a frozen page) and
+// loads again when it is shown from there.
 //
 // Module.stageStorage.claim() answers 0 (this tab writes), 1 (another tab does) or
-// 2 (the storage cannot be opened); the page may read Module.stageStorage.state.
+// 2 (the storage cannot be opened); persisted() 0 (every copy asked for is made), 1 (one
+// is under way) or 2 (the last one failed). The page's automation reads `state`,
+// `writeBacks` (finished) and `pending`.
 var stageStorage = {
-  folder: '/save',
-  lockName: 'sharp-eyes-save-folder',
-  opened: false, // IndexedDB was read into the folder
-  lockHeld: false,
-  inFlight: false,
-  queued: false,
-  toldFailure: false,
-  writeBacks: 0, // finished, for the page's automation
+  startLimitMs: 5000, // the storage's answer at the start, and when it is opened again
+  opened: false,
+  suspended: false,
   state: 'starting',
+  writeBacks: 0,
+  pending: 0,
+  failed: false,
+  askedToKeep: false,
+  reopening: null,
 
   claim: function () {
     if (!this.opened) return 2;
-    return this.lockHeld ? 0 : 1;
+    return stageTabLock.held ? 0 : 1;
   },
 
+  persisted: function () {
+    if (this.pending > 0) return 1;
+    return this.failed ? 2 : 0;
+  },
+
+  setState: function (state) {
+    this.state = state;
+    console.log('storage: ' + state);
+  },
+
+  // Starts copying the folder to the storage now.
   persist: function () {
-    if (!this.opened || !this.lockHeld) return;
-    if (this.inFlight) {
-      this.queued = true;
+    if (!this.opened || !stageTabLock.held || this.suspended) return;
+    this.pending++;
+    this.writeBack(false);
+  },
+
+  // One write-back. A connection that is gone (the site's data cleared, or the browser
+  // closed it) is opened again once and the whole folder written into it.
+  writeBack: function (retried) {
+    var self = this;
+    var done = function (error) {
+      if (!error || retried || self.suspended) {
+        self.finished(error);
+        return;
+      }
+      console.log('storage: write-back failed (' + error + '), opening the storage again');
+      self.reopen().then(function (open) {
+        if (open) self.writeBack(true);
+        else self.finished('cannot open');
+      });
+    };
+    if (!stageFolderStore.db) {
+      done('closed');
       return;
     }
-    this.inFlight = true;
+    try {
+      stageFolderStore.writeFrom(done);
+    } catch (e) {
+      done(e && e.name ? e.name : String(e));
+    }
+  },
+
+  finished: function (error) {
+    this.pending--;
+    this.failed = !!error;
+    if (error) {
+      console.log('storage: write-back failed: ' + error);
+      return;
+    }
+    this.writeBacks++;
+    if (this.clearedUnderUs) {
+      // Said once the progress in memory is in the storage again.
+      this.clearedUnderUs = false;
+      console.log('storage: cleared while playing, written again');
+      if (Module._stage_storage_cleared) Module._stage_storage_cleared();
+    }
+    this.askToKeep();
+  },
+
+  reopen: function () {
     var self = this;
-    FS.syncfs(false, function (error) {
-      self.inFlight = false;
-      if (error) {
-        console.log('storage: write-back failed: ' + error);
-        if (!self.toldFailure && Module.showMessage) {
-          self.toldFailure = true;
-          Module.showMessage('提示', '浏览器无法保存游戏进度，稍后会再试。');
-        }
-      } else {
-        self.writeBacks++;
-        if (Module.onStoragePersisted) Module.onStoragePersisted(self.writeBacks);
-      }
-      if (self.queued) {
-        self.queued = false;
-        self.persist();
-      }
-    });
+    if (this.reopening) return this.reopening;
+    stageFolderStore.close();
+    var gaveUp = false;
+    this.reopening = stageWithinTime(stageFolderStore.open(function () { return gaveUp; }), this.startLimitMs)
+      .then(function (open) {
+        gaveUp = open !== true;
+        self.reopening = null;
+        // A database that had to be made anew was deleted while the game ran.
+        if (open === true && stageFolderStore.madeAnew) self.clearedUnderUs = true;
+        return open === true;
+      });
+    return this.reopening;
+  },
+
+  // After the first save that reached the storage: asks the browser not to evict it.
+  askToKeep: function () {
+    if (this.askedToKeep) return;
+    this.askedToKeep = true;
+    var say = function (yes) { console.log('storage: persisted ' + (yes ? 'yes' : 'no')); };
+    if (!navigator.storage || typeof navigator.storage.persist !== 'function') {
+      say(false);
+      return;
+    }
+    navigator.storage.persist().then(say, function () { say(false); });
+  },
+
+  // Into the back/forward cache: what was asked for is written (the transaction is whole
+  // already), the connection closes once it is done, and the lock goes.
+  suspend: function () {
+    this.suspended = true;
+    stageFolderStore.close();
+    stageTabLock.letGo();
+    this.setState('suspended');
   },
 };
 Module.stageStorage = stageStorage;
 
-// Takes the tab lock: true when this tab holds it. A tab that has just been reloaded may
-// still hold it for a moment while it goes, so the request waits a little before it
-// counts as taken by another tab.
-function stageTakeTabLock() {
-  var waitMs = 3000;
-  if (navigator.locks && navigator.locks.request) {
-    return new Promise(function (resolve) {
-      var controller = new AbortController();
-      var timer = setTimeout(function () { controller.abort(); }, waitMs);
-      navigator.locks
-        .request(stageStorage.lockName, { signal: controller.signal }, function () {
-          clearTimeout(timer);
-          resolve(true);
-          return new Promise(function () {}); // held until the page goes
-        })
-        .catch(function () { resolve(false); });
+// `promise`'s value, or 'timed out' after `ms`.
+function stageWithinTime(promise, ms) {
+  return new Promise(function (resolve) {
+    var timer = setTimeout(function () { resolve('timed out'); }, ms);
+    promise.then(function (value) {
+      clearTimeout(timer);
+      resolve(value);
     });
+  });
+}
+
+// A page reloaded or come back to through the history may be replacing a page of its own
+// that still holds the lock for a moment: only it waits for the lock.
+function stageReplacesItself() {
+  try {
+    var entry = performance.getEntriesByType('navigation')[0];
+    return !!entry && (entry.type === 'reload' || entry.type === 'back_forward');
+  } catch (e) {
+    return false;
   }
-  if (typeof BroadcastChannel === 'function') {
-    // Every holder answers a question; nobody answering in time means nobody holds it.
-    return new Promise(function (resolve) {
-      var channel = new BroadcastChannel(stageStorage.lockName);
-      var answered = false;
-      channel.onmessage = function (event) {
-        if (event.data === 'held') answered = true;
-      };
-      channel.postMessage('who');
-      setTimeout(function () {
-        if (answered) {
-          channel.close();
-          resolve(false);
-          return;
-        }
-        channel.onmessage = function (event) {
-          if (event.data === 'who') channel.postMessage('held');
-        };
-        resolve(true);
-      }, 300);
-    });
-  }
-  return Promise.resolve(true); // nothing to tell tabs apart with: one tab is assumed
 }
 
 Module.preRun = Module.preRun || [];
 if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
 Module.preRun.push(function () {
   addRunDependency('stage-storage');
-  FS.mkdir(stageStorage.folder);
-  var done = function (state) {
-    stageStorage.state = state;
-    console.log('storage: ' + state);
+  FS.mkdir(stageFolderStore.folder);
+  var gaveUp = false;
+  var abandoned = function () { return gaveUp; };
+  var read = stageFolderStore.open(abandoned).then(function (open) {
+    return open ? stageFolderStore.readInto(abandoned) : false;
+  });
+  var lock = stageTabLock.take(stageReplacesItself() ? 3000 : 0);
+  Promise.all([stageWithinTime(read, stageStorage.startLimitMs), lock]).then(function (results) {
+    if (results[0] === 'timed out') {
+      gaveUp = true;
+      stageFolderStore.close();
+      console.log('storage: no answer in ' + stageStorage.startLimitMs / 1000 + ' s');
+    }
+    stageStorage.opened = results[0] === true;
+    // Unopened storage: the game hears it from claim() and says so once; nothing it keeps
+    // reaches the storage, and the lock is of no use to it.
+    if (!stageStorage.opened) {
+      stageTabLock.letGo();
+      stageStorage.setState('unavailable');
+    } else {
+      stageStorage.setState(stageTabLock.held ? 'held' : 'held-by-another-tab');
+    }
     removeRunDependency('stage-storage');
-  };
-  var opened;
-  try {
-    if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
-    FS.mount(IDBFS, {}, stageStorage.folder);
-    opened = new Promise(function (resolve) {
-      FS.syncfs(true, function (error) { resolve(!error); });
-    });
-  } catch (e) {
-    opened = Promise.resolve(false);
-  }
-  Promise.all([opened, stageTakeTabLock()]).then(function (results) {
-    stageStorage.opened = results[0];
-    stageStorage.lockHeld = results[1];
-    // Unopened storage: the game hears it from claim() and says so once, as for a lock
-    // file it cannot take; nothing it writes reaches the lasting storage.
-    if (!stageStorage.opened) done('unavailable');
-    else done(stageStorage.lockHeld ? 'held' : 'held-by-another-tab');
   });
 });
 
-// Hiding or closing the page writes the folder back (the last save may be in the queue).
-function stageFlushStorage() {
+document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') stageStorage.persist();
-}
-document.addEventListener('visibilitychange', stageFlushStorage);
-window.addEventListener('pagehide', function () { stageStorage.persist(); });
+});
+window.addEventListener('pagehide', function (event) {
+  stageStorage.persist();
+  if (event.persisted) stageStorage.suspend();
+});
+window.addEventListener('pageshow', function (event) {
+  // The page from the cache is older than the storage may be now: start again from it.
+  if (event.persisted && stageStorage.suspended) location.reload();
+});
