@@ -207,3 +207,38 @@ export class GamePage {
     }, Buffer.from(png).toString('base64'));
   }
 }
+
+// The save file once the page has written it back to IndexedDB and nothing is queued
+// (a run that has nothing new to save writes nothing and keeps what it read).
+export async function settledSave(game, { written = true } = {}) {
+  if (written) await game.waitFor(/^\d+ save \/save\/duv_data\.bin$/);
+  await game.runSteps(30);
+  await game.page.waitForFunction((written) => {
+    const s = Module.stageStorage;
+    return (s.writeBacks > 0 || !written) && s.pending === 0;
+  }, { polling: 'raf', timeout: 120000 }, written);
+  return game.page.evaluate(() => Array.from(Module.FS.readFile('/save/duv_data.bin')));
+}
+
+// The save file as the browser's storage holds it (null when it holds none), read in a
+// page of the site without disturbing the game's own connection.
+export function storedSave(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onupgradeneeded = () => open.transaction.abort(); // no database: nothing stored
+    open.onerror = (event) => {
+      event.preventDefault();
+      if (open.error && open.error.name === 'AbortError') resolve(null);
+      else reject(new Error(`the storage cannot be read: ${open.error}`));
+    };
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/duv_data.bin');
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => reject(new Error(`the save cannot be read: ${get.error}`));
+    };
+  }));
+}

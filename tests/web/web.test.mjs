@@ -2,7 +2,7 @@
 // the address, its log in the console) and real touch, mouse and page events.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { GamePage, desktop, phone, startBrowser, startServer } from './harness.mjs';
+import { GamePage, desktop, phone, settledSave, startBrowser, startServer } from './harness.mjs';
 import { playRoundByTouch } from './touch_round.mjs';
 
 const NOW = '--now 2026-03-01T09:00:00';
@@ -328,15 +328,3 @@ describe('the game in the browser', () => {
     }
   });
 });
-
-// The save file once the page has written it back to IndexedDB and nothing is queued
-// (a run that has nothing new to save writes nothing and keeps what it read).
-async function settledSave(game, { written = true } = {}) {
-  if (written) await game.waitFor(/^\d+ save \/save\/duv_data\.bin$/);
-  await game.runSteps(30);
-  await game.page.waitForFunction((written) => {
-    const s = Module.stageStorage;
-    return (s.writeBacks > 0 || !written) && s.pending === 0;
-  }, { polling: 'raf', timeout: 120000 }, written);
-  return game.page.evaluate(() => Array.from(Module.FS.readFile('/save/duv_data.bin')));
-}
