@@ -4,10 +4,10 @@ lamp "800.png" and the gold coin "900.png", packed into assets/wupin.png with
 its property list assets/wupin.plist.
 
 Each picture is rendered from its SVG (Twemoji, or one of ours in svg/ for a
-thing the emoji set lacks, such as the electric fans) at four times its box, trimmed to
-the drawn pixels, scaled down (Lanczos) so its longer side fills the box of its
-slot type less a small margin, and given a soft shadow so overlapping items
-stay apart on a crowded desk.
+thing the emoji set lacks or draws unclearly, such as the electric fans and the
+ballot box) at four times its box, trimmed to the drawn pixels, scaled down
+(Lanczos) so its longer side fills the box of its slot type less a small margin,
+and given a soft shadow so overlapping items stay apart on a crowded desk.
 """
 
 import io

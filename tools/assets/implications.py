@@ -26,6 +26,7 @@ IMPLICATIONS = [
     ("奶酪", "食物", {}),
     ("甜的东西", "食物", {
         "奶茶": "a drink; drinks are not food here",
+        "可乐": "a drink; drinks are not food here",
     }),
     ("树", "植物", {}),
     ("花", "植物", {
@@ -63,6 +64,7 @@ IMPLICATIONS = [
     ("灯", "发光的东西", {}),
     ("火", "发光的东西", {}),
     ("笔", "文具", {}),
+    ("书", "文具", {}),
     ("扫把", "工具", {}),
     ("球", "运动器材", {
         "水晶球": "a fortune teller's crystal ball",

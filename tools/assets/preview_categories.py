@@ -7,8 +7,9 @@ usage: preview_categories.py [CATEGORY NAME OR INDEX ...]   (all 86 when none gi
 Not part of the generator: it reads the item sheet already made (assets/wupin.*) and
 items.tsv, and writes tools/assets/out/categories/NN_NAME.png. The likely missing
 kinds are the ones whose name shares a character with the category's, the ones in a
-category whose name does or that lies much inside this one (the share is shown), and
-the copies of a member's picture.
+category whose name does or that lies much inside this one (the share is shown), the
+copies of a member's picture, and the kinds whose other categories are most like a
+member's (像, with the likeness).
 """
 
 import os
@@ -26,7 +27,7 @@ COLUMNS = 10
 DESK = (196, 170, 132)          # about the play background's wood
 CANDIDATE_DESK = (150, 160, 178)
 # Characters of category names too common to relate two names.
-COMMON_CHARS = set("的东西子形具器用品")
+COMMON_CHARS = set("的东西子形具器用品物发工")
 MAX_CANDIDATES = 30
 
 
@@ -51,6 +52,7 @@ def likely_missing(c, kinds, members):
         if share >= 0.3 or related:
             for j in inside - members[c]:
                 why.setdefault(j, "%s %.0f%%" % (itemtable.CATEGORIES[d], 100 * share))
+    closeness = {}
     for j, k in enumerate(kinds):
         if j in members[c]:
             continue
@@ -58,7 +60,14 @@ def likely_missing(c, kinds, members):
             why.setdefault(j, "名")
         if k.stem in stems:
             why.setdefault(j, "同图")
-    return sorted(why.items())[:MAX_CANDIDATES]
+        # The kinds whose other categories are most like a member's.
+        mine = set(k.cats)
+        closeness[j] = max((len(mine & set(kinds[m].cats)) / len(mine | set(kinds[m].cats))
+                            for m in members[c]), default=0)
+        if closeness[j] >= 0.5:
+            why.setdefault(j, "像 %.1f" % closeness[j])
+    order = sorted(why, key=lambda j: (why[j][0] in "像", -closeness[j], j))
+    return [(j, why[j]) for j in order[:MAX_CANDIDATES]]
 
 
 def cell(picture, label, sub, desk):
