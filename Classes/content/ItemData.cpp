@@ -16,9 +16,35 @@ constexpr size_t kFieldChars = 9;
 class Field {
   public:
     void add(char c) {
-        if (text_.size() < kFieldChars) text_.push_back(c);
+        if (text_.size() < kFieldChars) {
+            text_.push_back(c);
+        } else {
+            overLong_ = true;
+        }
     }
-    void clear() { text_.clear(); }
+    void clear() {
+        text_.clear();
+        overLong_ = false;
+    }
+    // Whether the field is a decimal number and nothing else (blanks around it, a sign),
+    // short enough to be read whole.
+    bool isNumber() const {
+        if (overLong_) return false;
+        size_t i = 0;
+        const size_t length = text_.size();
+        while (i < length && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+        if (i < length && (text_[i] == '-' || text_[i] == '+')) ++i;
+        const size_t digits = i;
+        while (i < length && std::isdigit(static_cast<unsigned char>(text_[i]))) ++i;
+        if (i == digits) return false;
+        while (i < length && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+        return i == length;
+    }
+    // What is wrong with a field that is not a number.
+    std::string whyNotANumber() const {
+        if (overLong_) return "a field longer than " + std::to_string(kFieldChars) + " characters";
+        return "\"" + text_ + "\" is not a number";
+    }
     // As atoi reads it: leading white space, an optional sign, digits up to the first
     // other character; no digits read as 0.
     int value() const {
@@ -36,6 +62,7 @@ class Field {
 
   private:
     std::string text_;  // at most kFieldChars: held in the string object itself
+    bool overLong_ = false;
 };
 
 }  // namespace
@@ -75,19 +102,44 @@ void readMasterTable(const char* data, size_t size) {
     }
 }
 
-bool readLayout(const char* data, size_t size) {
+namespace {
+
+// What is wrong with the value of a layout's column, or nothing.
+std::string layoutValueProblem(int column, int v) {
+    static const char* const kNames[3] = {"slot type", "x", "y"};
+    const int highest[3] = {kSlotTypeCount - 1, kLayoutMaxX, kLayoutMaxY};
+    if (v >= 0 && v <= highest[column]) return "";
+    return std::string(kNames[column]) + " " + std::to_string(v) + " is outside 0.." +
+           std::to_string(highest[column]);
+}
+
+}  // namespace
+
+bool readLayout(const char* data, size_t size, LayoutProblem* problem) {
     int column = 0;
+    int line = 1;
     size_t slots = 0;  // whole slots read
     Field field;
+    const auto fail = [&](std::string what) {
+        if (problem) *problem = LayoutProblem{line, std::move(what)};
+        return false;
+    };
     for (size_t pos = 0; pos < size; ++pos) {
         const char c = data[pos];
-        if (c == '\n') continue;
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
         if (c != ',') {
             field.add(c);
             continue;
         }
-        if (column == 0 && slots == kMaxLayoutSlots) return false;
-        common::shuju[column].push_back(field.value());
+        if (column == 0 && slots == kMaxLayoutSlots)
+            return fail("more than " + std::to_string(kMaxLayoutSlots) + " slots in one panel");
+        if (!field.isNumber()) return fail(field.whyNotANumber());
+        const int v = field.value();
+        if (std::string what = layoutValueProblem(column, v); !what.empty()) return fail(what);
+        common::shuju[column].push_back(v);
         if (column == 2) ++slots;
         column = column == 2 ? 0 : column + 1;
         field.clear();

@@ -95,6 +95,9 @@ bool GalleryLayer::init() {
 
 // --- the data files ------------------------------------------------------------------
 
+// A layout's slots lie within one panel.
+static_assert(kLayoutMaxX + 1 == static_cast<int>(GalleryLayer::kPanelWidth));
+
 void GalleryLayer::getTxtToZongBiao() {
     releaseItemKinds();
     for (std::vector<int>& kinds : common::m_vTypeToPic) kinds.clear();
@@ -111,9 +114,9 @@ void GalleryLayer::getTxtToWuPinInfo() {
 void GalleryLayer::getTxtToVector(const char* name) {
     std::vector<uint8_t> bytes;
     if (!readAsset(name, bytes)) return;
-    if (!readLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
-        BrokenAsset::report(name,
-                            "more than " + std::to_string(kMaxLayoutSlots) + " slots in one panel");
+    LayoutProblem problem;
+    if (!readLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &problem)) {
+        BrokenAsset::report(name, problem.what, problem.line);
     } else if (common::shuju[2].empty()) {
         BrokenAsset::report(name, "it holds no slots");
     }

@@ -15,10 +15,12 @@ class BrokenAsset {
     // Takes the engine's reports of files it could not load, from now on; a new launch
     // starts with none found.
     static void watch();
-    // Says a file of the game's own (a data file) is broken, as the engine does its own.
-    static void report(const std::string& file, const std::string& reason);
+    // Says a file of the game's own (a data file) is broken, as the engine does its own;
+    // `line`, when above 0, is the line of the file at fault, said with the file.
+    static void report(const std::string& file, const std::string& reason, int line = 0);
 
     static bool found();
-    // The first broken file, with the assets' folder in front.
+    // The first broken file, with the assets' folder in front, and what is wrong with it.
     static const std::string& file();
+    static const std::string& reason();
 };

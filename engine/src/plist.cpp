@@ -221,8 +221,15 @@ Size parseSizeString(const std::string& s) {
 }
 
 Rect parseRectString(const std::string& s) {
+    Rect r;
+    return parseRectString(s, r) ? r : Rect();
+}
+
+bool parseRectString(const std::string& s, Rect& out) {
     auto n = numbersIn(s);
-    return n.size() == 4 ? Rect(n[0], n[1], n[2], n[3]) : Rect();
+    if (n.size() != 4) return false;
+    out = Rect(n[0], n[1], n[2], n[3]);
+    return true;
 }
 
 }  // namespace stage

@@ -46,7 +46,10 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// One frame's dictionary in the given sheet format (0 to 3) → frame geometry.
+// The sheet formats the reader knows: what sheet packers write today.
+constexpr int kFirstFormat = 2, kLastFormat = 3;
+
+// One frame's dictionary in the given sheet format → frame geometry.
 struct FrameGeometry {
     Rect rect;
     bool rotated = false;
@@ -54,35 +57,52 @@ struct FrameGeometry {
     Size original;
 };
 
-FrameGeometry readFrame(const PlistValue& d, int format) {
-    FrameGeometry g;
-    switch (format) {
-        case 0:
-            g.rect = Rect(float(d.getNumber("x")), float(d.getNumber("y")),
-                          float(d.getNumber("width")), float(d.getNumber("height")));
-            g.offset = Vec2(float(d.getNumber("offsetX")), float(d.getNumber("offsetY")));
-            g.original = Size(std::fabs(float(d.getNumber("originalWidth"))),
-                              std::fabs(float(d.getNumber("originalHeight"))));
-            break;
-        case 1:
-        case 2:
-            g.rect = parseRectString(d.getString("frame"));
-            g.rotated = format == 2 && d.getBool("rotated");
-            g.offset = parsePointString(d.getString("offset"));
-            g.original = parseSizeString(d.getString("sourceSize"));
-            break;
-        default: {  // 3
-            const Size size = parseSizeString(d.getString("spriteSize"));
-            const Rect tr = parseRectString(d.getString("textureRect"));
-            g.rect = Rect(tr.origin.x, tr.origin.y, size.width > 0 ? size.width : tr.size.width,
-                          size.height > 0 ? size.height : tr.size.height);
-            g.rotated = d.getBool("textureRotated");
-            g.offset = parsePointString(d.getString("spriteOffset"));
-            g.original = parseSizeString(d.getString("spriteSourceSize"));
-            break;
-        }
+// False when the frame has no rectangle of at least one texel.
+bool readFrame(const PlistValue& d, int format, FrameGeometry& g) {
+    Rect r;
+    if (format == 2) {
+        if (!parseRectString(d.getString("frame"), r)) return false;
+        g.rect = r;
+        g.rotated = d.getBool("rotated");
+        g.offset = parsePointString(d.getString("offset"));
+        g.original = parseSizeString(d.getString("sourceSize"));
+    } else {  // 3
+        if (!parseRectString(d.getString("textureRect"), r)) return false;
+        const Size size = parseSizeString(d.getString("spriteSize"));
+        g.rect = Rect(r.origin.x, r.origin.y, size.width > 0 ? size.width : r.size.width,
+                      size.height > 0 ? size.height : r.size.height);
+        g.rotated = d.getBool("textureRotated");
+        g.offset = parsePointString(d.getString("spriteOffset"));
+        g.original = parseSizeString(d.getString("spriteSourceSize"));
     }
-    return g;
+    const Rect& k = g.rect;
+    return std::isfinite(k.origin.x) && std::isfinite(k.origin.y) && std::isfinite(k.size.width) &&
+           std::isfinite(k.size.height) && k.size.width > 0 && k.size.height > 0;
+}
+
+// Whether the frame (in points; a turned frame's texels lie across) is all in the picture.
+bool insidePicture(const FrameGeometry& g, const Texture& picture) {
+    const float w = g.rotated ? g.rect.size.height : g.rect.size.width;
+    const float h = g.rotated ? g.rect.size.width : g.rect.size.height;
+    const Size size = picture.getContentSize();
+    return g.rect.origin.x >= 0 && g.rect.origin.y >= 0 && g.rect.origin.x + w <= size.width &&
+           g.rect.origin.y + h <= size.height;
+}
+
+// The sheet's format, or why it is none the reader knows.
+bool readFormat(const PlistValue* meta, int& format, std::string& why) {
+    const PlistValue* f = meta ? meta->find("format") : nullptr;
+    const bool number =
+        f && (f->kind() == PlistValue::Kind::Integer || f->kind() == PlistValue::Kind::Real);
+    if (number && f->asNumber() >= kFirstFormat && f->asNumber() <= kLastFormat &&
+        f->asNumber() == std::floor(f->asNumber())) {
+        format = int(f->asNumber());
+        return true;
+    }
+    why = !f ? "a sheet that does not say its format"
+             : "a sheet of format \"" + f->asString() + "\", not one this reader knows (" +
+                   std::to_string(kFirstFormat) + " or " + std::to_string(kLastFormat) + ")";
+    return false;
 }
 
 }  // namespace
@@ -153,17 +173,15 @@ const ParsedSheet* parseSheetFile(const std::string& plist, const std::string& s
         return nullptr;
     }
     int format = 0;
-    ParsedSheet sheet;
-    sheet.bytes = std::move(bytes);
-    if (const PlistValue* meta = root.find("metadata")) {
-        format = int(meta->getInteger("format", 0, -1, 4));
-        sheet.textureFile =
-            meta->getString("realTextureFileName", meta->getString("textureFileName"));
-    }
-    if (format < 0 || format > 3) {
-        if (report) reportAssetError(source, "a sheet of unknown format " + std::to_string(format));
+    std::string why;
+    const PlistValue* meta = root.find("metadata");
+    if (!readFormat(meta, format, why)) {
+        if (report) reportAssetError(source, why);
         return nullptr;
     }
+    ParsedSheet sheet;
+    sheet.bytes = std::move(bytes);
+    sheet.textureFile = meta->getString("realTextureFileName", meta->getString("textureFileName"));
     if (sheet.textureFile.empty()) {
         // No name in the metadata: the picture next to the sheet with the same name.
         sheet.textureFile = plist.substr(0, plist.find_last_of('.')) + ".png";
@@ -174,7 +192,12 @@ const ParsedSheet* parseSheetFile(const std::string& plist, const std::string& s
         std::vector<std::string> names{name};
         if (const PlistValue* aliases = d.find("aliases"))
             for (const PlistValue& alias : aliases->array()) names.push_back(alias.asString());
-        sheet.frames.emplace_back(std::move(names), inPoints(readFrame(d, format), scale));
+        FrameGeometry g;
+        if (!readFrame(d, format, g)) {
+            if (report) reportAssetError(source, "the frame " + name + " has no rectangle");
+            return nullptr;
+        }
+        sheet.frames.emplace_back(std::move(names), inPoints(g, scale));
     }
     return &(parsedSheets()[source] = std::move(sheet));
 }
@@ -198,6 +221,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
 
+    for (const auto& [names, g] : sheet->frames) {
+        if (insidePicture(g, *texture)) continue;
+        reportAssetError(plist, "the frame " + names.front() + " lies outside its picture " +
+                                    sheet->textureFile);
+        return false;
+    }
     removeSpriteFramesFromFile(plist);
     for (const auto& [names, g] : sheet->frames) {
         SpriteFrame* frame = SpriteFrame::create(texture, g.rect, g.rotated, g.offset, g.original);

@@ -124,6 +124,10 @@ Texture* TextureCache::addImage(const std::string& file) {
         reportAssetError(source, "the picture cannot be read");
         return nullptr;
     }
+    if (const std::string why = Texture::refusal(bytes); !why.empty()) {
+        reportAssetError(source, why);
+        return nullptr;
+    }
     return keep(file, Texture::createFromFileBytes(bytes, source), scale);
 }
 
@@ -133,9 +137,10 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
         if (find(file) || ahead().count(file)) continue;
         const std::string source = sourceOf(file).first;
         std::vector<uint8_t> bytes;
-        // One that cannot be read is left to addImage, which says so.
+        // One that cannot be read or is refused is left to addImage, which says why; one
+        // that goes straight into its texture is never decoded whole.
         if (!Files::instance().readWhole(source, bytes)) continue;
-        if (Texture::goesStraightIntoTexture(bytes)) continue;
+        if (!Texture::refusal(bytes).empty() || Texture::goesStraightIntoTexture(bytes)) continue;
         ahead()[file] = std::make_unique<Texture::Decoding>(std::move(bytes), source);
     }
 }

@@ -1,6 +1,7 @@
 // The item data readers over bytes, and what a round start leaves in the containers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,62 @@ TEST_F(ItemData, FieldsLongerThanNineCharactersKeepTheirFirstNine) {
     table("0000000003,1010000000000,102,\n");
     EXPECT_EQ(kinds(), (std::vector<Kind>{{{1}}}));
     EXPECT_EQ(typeList(0), (std::vector<int>{0}));
-    layout("4,1200000000000,200,");
-    EXPECT_EQ(slots(), (std::vector<std::vector<int>>{{4, 120000000, 200}}));
+}
+
+// A layout holds only what the round can place: a broken line is said with its number,
+// and the slots before it are read.
+TEST_F(ItemData, ALayoutLineTheRoundCannotPlaceIsBrokenAndSaidWithItsLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"4,120,200,\n15,30,90,\n", 2, "slot type 15 is outside 0..14"},
+        {"-1,30,90,\n", 1, "slot type -1 is outside 0..14"},
+        {"4,120,200,\n\n\n4,-1,90,\n", 4, "x -1 is outside 0..579"},
+        {"4,580,90,\n", 1, "x 580 is outside 0..579"},
+        {"4,120,\n421,\n", 2, "y 421 is outside 0..420"},
+        {"4,120,-7,\n", 1, "y -7 is outside 0..420"},
+        {"4,1x0,200,\n", 1, "\"1x0\" is not a number"},
+        {"4,abc,200,\n", 1, "\"abc\" is not a number"},
+        {"4,,200,\n", 1, "\"\" is not a number"},
+        {"4,12 0,200,\n", 1, "\"12 0\" is not a number"},
+        {"4,1200000000000,200,", 1, "a field longer than 9 characters"},
+    };
+    for (const Case& c : cases) {
+        clear();
+        LayoutProblem problem;
+        EXPECT_FALSE(readLayout(c.text, std::strlen(c.text), &problem)) << c.text;
+        EXPECT_EQ(problem.line, c.line) << c.text;
+        EXPECT_EQ(problem.what, c.what) << c.text;
+    }
+    clear();
+    EXPECT_FALSE(readLayout("4,120,200,\n5,600,1,\n", 20));
+    EXPECT_EQ(common::shuju[2], std::vector<int>{200}) << "the whole slots before the fault";
+}
+
+TEST_F(ItemData, ALayoutsEdgesBlanksAndLastLineAreWhole) {
+    for (const char* text : {"0,0,0,\n14,579,420,\n", " 4, +120 ,200,\r\n4,1,2,\r\n",
+                             "4,120,200,\n\n", "4,120,200,\n  \r\n", "4,120,200,"}) {
+        clear();
+        LayoutProblem problem;
+        EXPECT_TRUE(readLayout(text, std::strlen(text), &problem)) << text << ": " << problem.what;
+    }
+}
+
+// Every layout of the game reads whole.
+TEST_F(ItemData, EveryLayoutFileOfTheGameIsWhole) {
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 14, 15}) {
+        clear();
+        std::vector<uint8_t> bytes;
+        const std::string name = "shuju_" + std::to_string(n) + ".txt";
+        ASSERT_TRUE(stage::Files::instance().readWhole(name, bytes)) << name;
+        LayoutProblem problem;
+        EXPECT_TRUE(readLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &problem))
+            << name << " line " << problem.line << ": " << problem.what;
+        EXPECT_GT(common::shuju[2].size(), 20u) << name;
+    }
 }
 
 TEST_F(ItemData, TextAfterALinesLastCommaDoesNotLeakIntoTheNextLine) {

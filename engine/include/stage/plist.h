@@ -56,5 +56,7 @@ class PlistValue {
 Vec2 parsePointString(const std::string& s);
 Size parseSizeString(const std::string& s);
 Rect parseRectString(const std::string& s);
+// The same, false when the text does not hold exactly the four numbers of a rectangle.
+bool parseRectString(const std::string& s, Rect& out);
 
 }  // namespace stage

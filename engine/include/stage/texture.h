@@ -14,7 +14,17 @@ struct NativeTexture;  // the platform's texture handle, defined in src/sdl
 
 class Texture : public Ref {
   public:
-    // Decodes PNG or JPEG bytes (as read from a file); null when they cannot be decoded.
+    // The most pixels a side a picture may have: kLargestSide, or fewer where the
+    // renderer's textures cannot be that large.
+    static constexpr int kLargestSide = 8192;
+    static int largestSide();
+    // Why picture bytes are refused before any of their pixels are allocated: a header
+    // claiming more than largestSide() pixels a side (a 60000 × 60000 picture would take
+    // 14 GB to decode). Empty when they may be decoded.
+    static std::string refusal(const std::vector<uint8_t>& bytes);
+
+    // Decodes PNG or JPEG bytes (as read from a file); null when they cannot be decoded
+    // or are refused.
     static Texture* createFromImageBytes(const std::vector<uint8_t>& bytes,
                                          const std::string& name = "");
     // Decodes the bytes read from a PNG or JPEG file (through Files), named after it; null

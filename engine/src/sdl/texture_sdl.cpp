@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "free_room.h"
+#include "picture_header.h"
 #include "png_bands.h"
 #include "png_rows.h"
 #include "sdl/banded_upload_sdl.h"
@@ -160,7 +161,32 @@ Texture* Texture::createStraight(const std::vector<uint8_t>& bytes, const std::s
     return t;
 }
 
+int Texture::largestSide() {
+    SDL_RendererInfo info{};
+    SDL_Renderer* r = sdl::renderer();
+    int side = kLargestSide;
+    // A renderer that sets no limit (the software one) says 0.
+    if (r && SDL_GetRendererInfo(r, &info) == 0) {
+        if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+        if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+    }
+    return side;
+}
+
+std::string Texture::refusal(const std::vector<uint8_t>& bytes) {
+    uint32_t width = 0, height = 0;
+    if (!pictureSizeFromHeader(bytes, width, height)) return "";  // the decoder says why
+    const auto side = static_cast<uint32_t>(largestSide());
+    if (width <= side && height <= side) return "";
+    return "the picture says it is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the " + std::to_string(side) + " a side the game takes";
+}
+
 Texture* Texture::createFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    if (const std::string why = refusal(bytes); !why.empty()) {
+        std::fprintf(stderr, "stage: cannot decode image %s: %s\n", name.c_str(), why.c_str());
+        return nullptr;
+    }
     if (Texture* t = createStraight(bytes, name, "")) return t;
     bool seeThrough = false;
     NativeTexture* native = decodeNew(bytes, name, seeThrough);
