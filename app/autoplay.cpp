@@ -1,6 +1,7 @@
 #include "autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,22 +140,42 @@ void AutoPlayer::swipe(float fromX, float toX, float y) {
     idle(thinkFrames());
 }
 
-// The picture moves by the finger's last step in every frame while the finger is down:
-// steps of 20 points, one per frame, move it by about 20 points a frame.
+// The picture follows the finger point for point: a finger that moves dx moves it by
+// dx, in moves of at most 20 points a frame. It rests before it lifts, so the picture
+// does not glide on past what it was to bring into view.
 void AutoPlayer::dragPicture(float dx) {
-    constexpr float kStep = 20;
-    const int moves = std::clamp(int(std::abs(dx) / kStep + 0.5f), 1, 30);
-    const float dir = dx < 0 ? -1.0f : 1.0f;
-    const float startX = 400 - dir * moves * kStep / 2;
+    constexpr float kMaxStep = 20;
+    constexpr float kLongest = 600;  // the finger stays on the screen; longer drags come again
+    dx = std::clamp(dx, -kLongest, kLongest);
+    const int moves = std::max(1, int(std::ceil(std::abs(dx) / kMaxStep)));
+    const float startX = 400 - dx / 2;
     const float y = 240;
     m_ops.push_back({Op::Kind::Down, {startX, y}, 0});
     for (int i = 1; i <= moves; ++i) {
         idle(1);
-        m_ops.push_back({Op::Kind::Move, {startX + dir * kStep * i, y}, 0});
+        m_ops.push_back({Op::Kind::Move, {startX + dx * float(i) / float(moves), y}, 0});
+    }
+    idle(PictureDrag::kSpeedFrames + 1);
+    m_ops.push_back({Op::Kind::Up, {startX + dx, y}, 0});
+    idle(thinkFrames());
+}
+
+// A look elsewhere: 200 points at 20 a frame, lifted while moving, so that the picture
+// glides on; the next look waits until it has stopped (a touch would stop it).
+void AutoPlayer::flickPicture(float direction) {
+    constexpr float kStep = 20;
+    constexpr int kMoves = 10;
+    const float dir = direction < 0 ? -1.0f : 1.0f;
+    const float startX = 400 - dir * kStep * kMoves / 2;
+    const float y = 240;
+    m_ops.push_back({Op::Kind::Down, {startX, y}, 0});
+    for (int i = 1; i <= kMoves; ++i) {
+        idle(1);
+        m_ops.push_back({Op::Kind::Move, {startX + dir * kStep * float(i), y}, 0});
     }
     idle(1);
-    m_ops.push_back({Op::Kind::Up, {startX + dir * kStep * moves, y}, 0});
-    idle(thinkFrames());
+    m_ops.push_back({Op::Kind::Up, {startX + dir * kStep * kMoves, y}, 0});
+    idle(std::max(thinkFrames(), PictureDrag::kGlideFrames + 2));
 }
 
 bool AutoPlayer::chance(double p) {

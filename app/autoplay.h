@@ -69,6 +69,7 @@ class AutoPlayer {
     void press(stage::MenuItem* item, int waitAfter);
     void swipe(float fromX, float toX, float y);
     void dragPicture(float dx);
+    void flickPicture(float direction);  // < 0 to the left
     void idle(int frames);
 
     bool chance(double p);

@@ -256,6 +256,6 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
     if (!targets.empty() && shownNumber(hud, GameUI::kPropCountTagBase + 3) > 0) {
         if (stage::MenuItem* reset = propButton(hud, 3)) return press(reset, 40);
     }
-    dragPicture(chance(0.5) ? 400.0f : -400.0f);
+    flickPicture(chance(0.5) ? 1.0f : -1.0f);
     (void)kScreenW;
 }

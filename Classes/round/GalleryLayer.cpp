@@ -1,6 +1,7 @@
 #include "round/GalleryLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,12 +71,10 @@ void GalleryLayer::onExit() {
 bool GalleryLayer::init() {
     if (!stage::Layer::init()) return false;
     setContentSize({kWidth, winSize().height});
-    m_fTouchStartX = m_fTouchLastX = m_fTouchCurX = 0;
-    m_iScrollStep = 0;
+    m_drag = PictureDrag();
     WuPinTiShi = -1;
     isLeft = true;
     dianPic = -1;
-    m_bDragging = false;
     // A new picture has no textbooks, whatever the last round left when it ended.
     isKeBen = 0;
 
@@ -244,12 +243,52 @@ void GalleryLayer::setWuPinFindRota() {
     WuPinTiShi = -1;
 }
 
-void GalleryLayer::scrollTo(float x) {
-    const int minX = static_cast<int>(winSize().width - kWidth);
-    int to = static_cast<int>(x);
-    if (to >= 0) to = 0;
-    if (to <= minX) to = minX;
-    setPositionX(static_cast<float>(to));
+float GalleryLayer::leftEnd() {
+    return static_cast<float>(static_cast<int>(winSize().width - kWidth));
+}
+
+bool GalleryLayer::scrollBy(float dx) {
+    const float minX = leftEnd();
+    float exact = getPositionX() + m_fScrollRemainder + dx;
+    bool atEnd = false;
+    if (exact >= 0) {
+        exact = 0;
+        atEnd = dx > 0;
+    }
+    if (exact <= minX) {
+        exact = minX;
+        atEnd = dx < 0;
+    }
+    // Whole points on the screen (the picture's items stay on the same pixels while it
+    // rests); the fraction goes with the next move, so that no move of the finger is lost.
+    const float shown = std::round(exact);
+    m_fScrollRemainder = exact - shown;
+    if (shown != getPositionX()) m_bPictureMoved = true;
+    setPositionX(shown);
+    m_fPlacedX = shown;
+    return atEnd;
+}
+
+void GalleryLayer::scrollFrame() {
+    if (getPositionX() != m_fPlacedX) {
+        // Placed by something else meanwhile: the drag goes on from there, a glide stops.
+        m_fPlacedX = getPositionX();
+        m_fScrollRemainder = 0;
+        if (m_drag.isGliding()) {
+            m_drag.stopGlide();
+            pictureAtRest();
+        }
+    }
+    const bool wasGliding = m_drag.isGliding();
+    const float dx = m_drag.frame();
+    if (dx != 0 && scrollBy(dx)) m_drag.stopGlide();
+    if (wasGliding && !m_drag.isGliding()) pictureAtRest();
+}
+
+void GalleryLayer::pictureAtRest() {
+    if (!m_bRestDue) return;
+    m_bRestDue = false;
+    GameEvents::report("scroll %d", static_cast<int>(getPositionX()));
 }
 
 void GalleryLayer::draw() {
@@ -271,11 +310,17 @@ void GalleryLayer::draw() {
             }
         }
     }
-    // The tutorial moves the picture itself.
-    if (game_state != 1 || tutorialRunning()) return;
-    const float before = getPositionX();
-    scrollTo(before + static_cast<float>(m_iScrollStep));
-    if (getPositionX() != before) m_bPictureMoved = true;
+    // The tutorial moves the picture itself; a frozen round stops a glide, and what the
+    // finger does meanwhile moves nothing later.
+    if (game_state != 1 || tutorialRunning()) {
+        m_drag.takeFingerMove();
+        if (m_drag.isGliding()) {
+            m_drag.stopGlide();
+            pictureAtRest();
+        }
+        return;
+    }
+    scrollFrame();
     if (m_pErrorMark && m_pErrorMark->isVisible()) {
         if (m_iErrorFrames > kErrorMarkFrames) {
             m_pErrorMark->setVisible(false);
@@ -289,24 +334,22 @@ void GalleryLayer::draw() {
 
 bool GalleryLayer::touchBegan(stage::Touch* touch) {
     m_bPictureMoved = false;
+    m_bStoppedGlide = false;
     if (game_state == 1) {
         // Followed even while an item is being collected, so that a tap made meanwhile
-        // can be told from a swipe; only a touch begun outside a collection drags.
-        m_fTouchStartX = m_fTouchLastX = m_fTouchCurX = touch->getLocation().x;
-        if (dianPic == -1) m_bDragging = true;
+        // can be told from a swipe; only a touch begun outside a collection drags, and
+        // none in the tutorial.
+        const bool follows = dianPic == -1 && !tutorialRunning();
+        if (m_drag.press(touch->getLocation().x, follows)) {
+            m_bStoppedGlide = true;
+            pictureAtRest();
+        }
     }
     return true;
 }
 
 void GalleryLayer::touchMoved(stage::Touch* touch) {
-    if (game_state != 1) return;
-    if (dianPic != -1 || !m_bDragging) {
-        m_fTouchLastX = touch->getLocation().x;
-        return;
-    }
-    m_fTouchCurX = touch->getLocation().x;
-    // Truncated: a finger moving less than a point between two events scrolls nothing.
-    m_iScrollStep = static_cast<int>(m_fTouchCurX - m_fTouchLastX);
-    m_fTouchLastX = touch->getLocation().x;
-    m_fTouchCurX = 0;
+    // Watched even in a frozen round, whose frames let go of the moves: when the round
+    // runs again the picture follows the finger from where it is then, without a jump.
+    m_drag.move(touch->getLocation().x);
 }

@@ -2,6 +2,7 @@
 // The picture (tag 1 of the play scene): four 580-point panels of tilted items, lamps
 // and coins, 2320 points wide, dragged sideways; taps find items, cost seconds on wrong
 // ones, collect lamps and coins, and run the first round's tutorial steps.
+#include "round/PictureDrag.h"
 #include "screens/Tags.h"
 #include "stage/geometry.h"
 #include "stage/scene.h"
@@ -30,6 +31,13 @@ class GalleryLayer : public stage::Layer {
     static constexpr int kBookTagBase = 100;  // + n: the textbooks
     static constexpr int kItemZ = 1;          // every item, placed or replacing another
     static constexpr int kTapReach = 10;      // a touch ending this far from its start drags
+    // A tap where no picture is solid finds the nearest item it would find or collect
+    // within this many points of its solid pixels.
+    static constexpr float kFingertipReach = 10;
+
+    // The picture's left end: its x runs from here (the screen's width less the
+    // picture's) to 0.
+    static float leftEnd();
 
     static GalleryLayer* create();
     ~GalleryLayer() override;
@@ -49,11 +57,12 @@ class GalleryLayer : public stage::Layer {
     virtual void callBack(stage::Node* node);
     virtual void keBenCallBack(stage::Node* node);
 
-    // For tests and the automation: the error mark, its frame count, the scroll step.
+    // For tests and the automation: the error mark, its frame count, the drag.
     stage::Sprite* errorMark() const { return m_pErrorMark; }
     int errorFrames() const { return m_iErrorFrames; }
-    int scrollStep() const { return m_iScrollStep; }
-    bool isDragging() const { return m_bDragging; }
+    // A touch has begun that may drag the picture (until a collection ends).
+    bool isDragging() const { return m_drag.follows(); }
+    bool isGliding() const { return m_drag.isGliding(); }
     // The item that takes a tap at `p` (picture coordinates): the topmost item in drawing
     // order whose picture is solid there. Its index in common::m_vWuPin, -1 for none.
     int itemIndexAt(stage::Vec2 p) const;
@@ -73,11 +82,21 @@ class GalleryLayer : public stage::Layer {
     static int drawTilt();
     static stage::Sprite* itemSprite(int kind);
     void addLampGlow(const WuPinObject& item);
-    // Clamps to the picture's ends and moves the picture there.
-    void scrollTo(float x);
+    // Moves the picture by dx, clamped to its ends; its x stays a whole point and the
+    // fraction is kept for the next move. True when it stopped at an end.
+    bool scrollBy(float dx);
+    // The frame's move of the picture: the finger's or the glide's.
+    void scrollFrame();
+    // The picture has come to rest after a touch: the log hears where.
+    void pictureAtRest();
 
     // Taps (GalleryLayerTap.cpp).
     void resolveTap(stage::Vec2 p);
+    // A tap where no picture is solid: the nearest item within the fingertip's reach
+    // (by the pictures' solid pixels that show) that it would find or collect; -1 for none.
+    int reachedItemIndex(stage::Vec2 p) const;
+    // A coin, a lamp, or outside a gold round an item that answers an open target.
+    static bool takesReachedTap(const WuPinObject& item);
     // A tap at screen point `screen`: the tutorial's steps or the tap's owner.
     void answerTap(stage::Vec2 screen);
     static bool isUnder(const WuPinObject& item, stage::Vec2 p);
@@ -104,13 +123,18 @@ class GalleryLayer : public stage::Layer {
 
     stage::Sprite* m_pErrorMark = nullptr;
     int m_iErrorFrames = 0;
-    float m_fTouchStartX = 0;
-    float m_fTouchLastX = 0;
-    float m_fTouchCurX = 0;
-    int m_iScrollStep = 0;
-    bool m_bDragging = false;
+    PictureDrag m_drag;
+    // The fraction of a point the picture is to move beyond its whole-point x.
+    float m_fScrollRemainder = 0;
+    // Where the picture was last put by the drag: elsewhere now, something else (the
+    // tutorial, the magnifier) placed it, and a glide gives way.
+    float m_fPlacedX = 0;
     // The picture moved during the current touch: whatever the finger did, no tap.
     bool m_bPictureMoved = false;
+    // The current touch stopped a glide: it is no tap either.
+    bool m_bStoppedGlide = false;
+    // A touch ended with the picture gliding: where it comes to rest is yet to be logged.
+    bool m_bRestDue = false;
     // A tap made while an item was being collected, answered when the collection ends
     // (screen point; a later tap replaces it).
     bool m_bTapKept = false;

@@ -1,6 +1,7 @@
 // What a touch that ends on the picture does: a drag ends, a tap finds, punishes or
 // collects the items under it.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -58,16 +59,18 @@ const char* lampOutcomeName(LampOutcome outcome) {
 void GalleryLayer::touchEnded(stage::Touch* touch) {
     if (game_state != 1) {
         // No finger is left to follow: a drag cut off by the pause layer (the back key
-        // under the finger) must not go on scrolling by itself once the round runs again.
-        m_iScrollStep = 0;
+        // under the finger) neither glides nor moves the picture once the round runs again.
+        m_drag.cancel();
         return;
     }
-    const float d = m_fTouchLastX - m_fTouchStartX;
-    // A touch that moved the picture is a drag, however close to its start it ends.
-    const bool tap = !m_bPictureMoved && (d > 0 ? d < kTapReach : -d < kTapReach);
-    m_fTouchLastX = 0;
-    m_fTouchCurX = 0;
-    m_iScrollStep = 0;
+    m_drag.lift(touch->getLocation().x);
+    // The finger's last moves: the picture is where the finger left it before the tap is
+    // told from a drag.
+    if (const float dx = m_drag.takeFingerMove(); dx != 0) scrollBy(dx);
+    const float d = m_drag.lastX() - m_drag.startX();
+    // A touch that moved the picture, or stopped its glide, is a drag, however close to
+    // its start it ends.
+    const bool tap = !m_bPictureMoved && !m_bStoppedGlide && std::fabs(d) < kTapReach;
     if (dianPic != -1) {
         // An item is being collected: the tap waits for the collection's end.
         if (tap) {
@@ -76,7 +79,9 @@ void GalleryLayer::touchEnded(stage::Touch* touch) {
         }
         return;
     }
-    GameEvents::report("scroll %d", static_cast<int>(getPositionX()));
+    // Where the picture comes to rest: now, or at the end of its glide.
+    m_bRestDue = true;
+    if (!m_drag.isGliding()) pictureAtRest();
     if (tap) answerTap(touch->getLocation());
 }
 
@@ -167,6 +172,41 @@ std::vector<Reachable> decidersOf(const std::vector<Reachable>& items, const sta
     return deciders;
 }
 
+// Of the pictures a tap can reach, those whose drawn picture reaches into `box`.
+std::vector<Reachable> reachingInto(const std::vector<Reachable>& items, const stage::Rect& box) {
+    std::vector<Reachable> out;
+    for (const Reachable& item : items) {
+        const stage::Vec2 o = item.sprite->quadOrigin();
+        const stage::Size size = item.sprite->getTextureRect().size;
+        const stage::Rect drawn = item.sprite->nodeToParentTransform().applyToRect(
+            stage::Rect(o.x, o.y, size.width, size.height));
+        if (drawn.intersects(box)) out.push_back(item);
+    }
+    return out;
+}
+
+// The points within a fingertip's reach of a tap, half a point apart, nearest first (ties
+// in a fixed order, so that a seed plays the same way again).
+const std::vector<stage::Vec2>& fingertipOffsets() {
+    static const std::vector<stage::Vec2> offsets = [] {
+        constexpr float kStep = 0.5f;
+        const int n = static_cast<int>(GalleryLayer::kFingertipReach / kStep);
+        std::vector<std::pair<int, stage::Vec2>> byDistance;
+        for (int y = -n; y <= n; ++y) {
+            for (int x = -n; x <= n; ++x) {
+                const int d = x * x + y * y;
+                if (d > 0 && d <= n * n) byDistance.push_back({d, {x * kStep, y * kStep}});
+            }
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<stage::Vec2> out;
+        for (const auto& entry : byDistance) out.push_back(entry.second);
+        return out;
+    }();
+    return offsets;
+}
+
 }  // namespace
 
 int GalleryLayer::itemIndexAt(stage::Vec2 p) const {
@@ -199,9 +239,46 @@ bool GalleryLayer::tapPointOf(int index, stage::Vec2& out) const {
     return best >= 0;
 }
 
+bool GalleryLayer::takesReachedTap(const WuPinObject& item) {
+    if (item.m_iKind == kCoinKind || item.m_iKind == kLampKind) return true;
+    // In a gold round every other picture is a wrong tap.
+    if (game_tsgk) return false;
+    const std::vector<int>* categories = categoriesOfKind(item.m_iKind);
+    if (!categories) return false;
+    for (int k = 0; k < openSlots(); ++k) {
+        const std::vector<int>& slot = common::m_vfind[k];
+        if (slot[1] > 0 &&
+            std::find(categories->begin(), categories->end(), slot[0]) != categories->end())
+            return true;
+    }
+    return false;
+}
+
+int GalleryLayer::reachedItemIndex(stage::Vec2 p) const {
+    const float reach = kFingertipReach;
+    const std::vector<Reachable> near = reachingInto(
+        reachableItems(getChildren()), stage::Rect(p.x - reach, p.y - reach, 2 * reach, 2 * reach));
+    if (near.empty()) return -1;
+    auto* ui = dynamic_cast<GameUI*>(gallery::hud());
+    for (const stage::Vec2& offset : fingertipOffsets()) {
+        const stage::Vec2 q = p + offset;
+        const int i = indexAt(near, q);
+        if (i < 0 || !takesReachedTap(*common::m_vWuPin[i])) continue;
+        // What the HUD's bands cover, or lies off the screen, is out of the player's sight.
+        const stage::Vec2 screen = convertToWorldSpace(q);
+        if (screen.x < 0 || screen.x > winSize().width || (ui && ui->hidesPicture(screen)))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
 void GalleryLayer::resolveTap(stage::Vec2 p) {
-    // Only the item the player sees under the finger answers the tap.
-    const int i = itemIndexAt(p);
+    // The item the player sees under the finger answers the tap; where none is solid
+    // there, the nearest one within a fingertip that the tap would find or collect: the
+    // reach only ever finds, it never fines.
+    int i = itemIndexAt(p);
+    if (i < 0) i = reachedItemIndex(p);
     if (i < 0) return;
     const WuPinObject& item = *common::m_vWuPin[i];
     if (item.m_iKind == kLampKind) {
@@ -331,7 +408,7 @@ void GalleryLayer::callBack(stage::Node*) {
         if (!game_tsgk) replaceItem(item);
     }
     dianPic = -1;
-    m_bDragging = false;
+    m_drag.stopFollowing();
     if (m_bTapKept) {
         m_bTapKept = false;
         if (game_state == 1) answerTap(m_keptTap);

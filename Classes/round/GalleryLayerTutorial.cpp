@@ -70,8 +70,7 @@ void GalleryLayer::pointAtFirstTarget() {
 
     // The item to the middle of the screen, as far as the picture reaches.
     const float w = winSize().width;
-    const float leftmost = static_cast<float>(static_cast<int>(w - kWidth));
-    setPositionX(std::max(std::min(w / 2 - item->m_pos.x, 0.0f), leftmost));
+    setPositionX(std::max(std::min(w / 2 - item->m_pos.x, 0.0f), leftEnd()));
     WuPinTiShi = item->m_iId;
 
     if (stage::Node* pointer = hud ? hud->getChildByTag(GameUI::kTutorialPointerTag) : nullptr) {

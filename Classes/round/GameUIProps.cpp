@@ -176,8 +176,7 @@ void GameUI::searchWithMagnifier() {
         }
         // Bring the item to the middle of the screen, as far as the picture reaches.
         const float w = stage::Stage::instance().getWinSize().width;
-        const float leftmost = static_cast<float>(static_cast<int>(w - GalleryLayer::kWidth));
-        const float x = std::clamp(w / 2 - item->m_pos.x, leftmost, 0.0f);
+        const float x = std::clamp(w / 2 - item->m_pos.x, GalleryLayer::leftEnd(), 0.0f);
         p->setPositionX(static_cast<float>(static_cast<int>(x)));
         WuPinTiShi = item->m_iId;
         save();

@@ -103,7 +103,9 @@ TEST_F(PictureTaps, AClearPartOfAPictureLetsTheTapThrough) {
     tapAt(round.toScreen(pointShowing({900}, {901}, 901)));
     EXPECT_EQ(taps(), std::vector<std::string>{"found 900"});
     game.step(60);
-    // Inside a tilted picture's box where no picture shows: nothing at all.
+    // Inside a tilted picture's box where no picture shows, with no target open that a
+    // fingertip there could find: nothing at all.
+    PictureRound::setTargets({});
     round.clearEvents();
     game.clearSounds();
     const int clock = common::m_iGameTime;

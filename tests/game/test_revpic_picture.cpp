@@ -168,13 +168,14 @@ TEST_F(RevpicPicture, AFingerLiftedWhileTheRoundWasFrozenLeavesThePictureStill) 
     stage::Stage& stage = stage::Stage::instance();
     stage.queueTouchDown({600, 240});
     game.step();
-    stage.queueTouchMove({590, 240});  // -10 a frame
+    stage.queueTouchMove({570, 240});  // the picture follows the finger
     game.step(3);
     ASSERT_EQ(round.picture()->getPositionX(), -30);
-    // The pause opens under the finger (the back key), the finger lifts, the pause
-    // closes: nothing follows the finger any more.
+    // The pause opens under the finger (the back key), the finger moves on and lifts, the
+    // pause closes: nothing follows the finger any more, nor glides.
     game_state = 2;
-    stage.queueTouchUp({590, 240});
+    stage.queueTouchMove({530, 240});
+    stage.queueTouchUp({520, 240});
     game.step();
     game_state = 1;
     game.step(10);

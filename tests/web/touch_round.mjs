@@ -48,17 +48,24 @@ export async function playRoundByTouch(game) {
     return { items, targets, scroll, end };
   };
 
-  // The picture moves by the finger's last move once every step while the finger stays
-  // down: a short move held for a counted number of steps shifts it by about `shift`.
-  const SHIFT_PER_STEP = 24;
+  // The picture follows the finger point for point, in moves of at most MOVE_PER_STEP a
+  // step; the finger rests before it lifts, so the picture does not glide on.
+  const MOVE_PER_STEP = 24;
+  const LONGEST_DRAG = 600;
   const drag = async (shift) => {
-    const a = await game.pagePoint(400, 240);
-    const b = await game.pagePoint(400 + Math.sign(shift) * SHIFT_PER_STEP, 240);
+    shift = Math.max(-LONGEST_DRAG, Math.min(LONGEST_DRAG, shift));
+    const moves = Math.max(1, Math.ceil(Math.abs(shift) / MOVE_PER_STEP));
+    const startX = 400 - shift / 2;
     const mark = game.lines.length;
+    const a = await game.pagePoint(startX, 240);
     await touch.touchStart(a.x, a.y);
-    await game.runSteps(2);
-    await touch.touchMove(b.x, b.y);
-    await game.runSteps(Math.max(1, Math.round(Math.abs(shift) / SHIFT_PER_STEP)));
+    await game.runSteps(1);
+    for (let i = 1; i <= moves; ++i) {
+      const b = await game.pagePoint(startX + (shift * i) / moves, 240);
+      await touch.touchMove(b.x, b.y);
+      await game.runSteps(1);
+    }
+    await game.runSteps(8);
     await touch.touchEnd();
     await game.waitFor(/^\d+ (scroll -?\d+|end )/, mark);
     await game.runSteps(5);
@@ -88,7 +95,7 @@ export async function playRoundByTouch(game) {
     await tap(242, 25, /^\d+ sound /);
   } else {
     // A short drag: the log then says where the picture is.
-    await drag(-SHIFT_PER_STEP);
+    await drag(-MOVE_PER_STEP);
   }
   for (let tries = 0; tries < MAX_TRIES; ++tries) {
     const s = state();
