@@ -8,6 +8,7 @@
 #include "stage/audio.h"
 #include "stage/stage.h"
 #include "state/GameRandom.h"
+#include "widgets/ScreenShape.h"
 
 AppDelegate::AppDelegate(std::optional<long> seed) : m_seed(seed) {}
 
@@ -21,7 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // From the first file loaded: a broken one ends the launch with one message.
     BrokenAsset::watch();
     stage::Stage& stage = stage::Stage::instance();
-    stage.setDesignResolution(800, 480);
+    // 480 points high and 800 wide, fitted to the window's shape with bands.
+    stage.setDesignResolution(kDesignMinWidth, kDesignHeight);
     stage.setFrameInterval(1.0 / 60);
     if (m_seed) {
         seedGameRandom(*m_seed);

@@ -53,10 +53,26 @@ bool parseRound(const std::string& v, CommandLine& c) {
     return true;
 }
 
+// "WxH": a window of W × H points, each side 1..16384.
+bool parseSize(const std::string& v, CommandLine& c) {
+    const size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h))
+        return false;
+    constexpr int kLargest = 16384;
+    if (w < 1 || h < 1 || w > kLargest || h > kLargest) return false;
+    c.windowSize = std::make_pair(w, h);
+    return true;
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--headless", nullptr, 0, "run without a display (offscreen video, dummy audio)",
          [](CommandLine& c, const std::string&) { return c.headless = true; }},
+        {"--size", "WxH", 1,
+         "a window of W x H points (headless: pixels), 800x480 when not given; the game's "
+         "width follows its shape",
+         [](CommandLine& c, const std::string& v) { return parseSize(v, c); }},
         {"--frames", "N", 1, "quit after N steps",
          [](CommandLine& c, const std::string& v) {
              return toInt64(v, c.frames) && c.frames >= 0;

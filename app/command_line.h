@@ -7,8 +7,10 @@
 #include <utility>
 
 struct CommandLine {
-    bool headless = false;     // offscreen video, software renderer, dummy audio, no waiting
-    int64_t frames = -1;       // quit after this many steps (-1: run until closed)
+    bool headless = false;  // offscreen video, software renderer, dummy audio, no waiting
+    int64_t frames = -1;    // quit after this many steps (-1: run until closed)
+    // The window's size (headless: the offscreen window's pixels); none: 800 × 480.
+    std::optional<std::pair<int, int>> windowSize;
     std::string shotPath;      // save the last frame here as PNG
     std::string assetsDir;     // asset search path (empty: the project's assets/)
     std::string dataDir;       // writable directory (empty: the per-user preference path)

@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     run.stage.headless = options.headless;
     run.stage.pictureScale = options.pictureScale;
     run.stage.title = "火眼金睛";
+    if (options.windowSize) {
+        run.stage.windowWidth = options.windowSize->first;
+        run.stage.windowHeight = options.windowSize->second;
+    }
     run.maxSteps = options.frames;
     run.shotPath = options.shotPath;
 

@@ -27,6 +27,9 @@ void setKeepFrames(bool keep);
 bool keepsFrames();
 // The window lost what it showed (uncovered, resized): the next frame is drawn whole.
 void frameLost();
+// The window's size in the renderer's pixels (more than its points on a dense screen);
+// false while there is no window.
+bool outputSize(int& width, int& height);
 // Frames shown on the window since it opened.
 uint64_t presentedFrames();
 // Frees the off-screen pictures kept for reuse that nothing draws into now, and those in
@@ -37,8 +40,9 @@ void releaseSpareTargets();
 // into only where a frame changed (the software renderer's always is).
 bool windowKeepsFrames();
 
-// Draws into an off-screen picture of design size and reads it back, RGBA rows from
-// the top.
+// Draws the frame as the window shows it (the design area at the window's scale, black
+// bands beside it where the shapes differ) into an off-screen picture of the window's
+// pixels and reads it back, RGBA rows from the top.
 bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<uint8_t>& rgba,
                  int& width, int& height);
 bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path);
@@ -48,7 +52,8 @@ bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std:
 // high-density screen or a large window; 1 while closed.
 float pixelsPerPoint();
 
-// Window pixels (as mouse events give them) to design points: exact fit, y up.
+// Window points (as mouse events give them) to design points, y up: the design area's box
+// on the window (see screen_fit.h) spans the design.
 Vec2 windowToDesign(float px, float py, Size design);
 
 }  // namespace stage::display

@@ -2,6 +2,7 @@
 
 #include "stage/render.h"
 #include "stage/stage.h"
+#include "stage_internal.h"
 
 namespace stage {
 
@@ -19,6 +20,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
+    designSize_ = adoptWindowShape();
     fillDesignArea(*this);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "display.h"
 #include "draw_order.h"
 #include "node_runtime.h"
+#include "screen_fit.h"
 #include "stage/ref.h"
 #include "stage/scene.h"
 #include "stage/sprite_frame.h"
@@ -26,6 +27,7 @@ struct QueuedInput {
 
 struct StageState {
     Size design{800, 480};
+    float minWidth = 800, maxWidth = 800;  // the widths the window's shape may give
     double interval = 1.0 / 60.0;
     RefPtr<Scene> running;
     RefPtr<Scene> pending;
@@ -49,6 +51,8 @@ StageState& state() {
 }
 
 void enterScene(Scene* scene) {
+    // The scene is drawn and touched in the design size it was built for.
+    display::setDesignSize(scene->getDesignSize());
     scene->onEnter();
     if (state().sceneListener) state().sceneListener(scene);
 }
@@ -121,6 +125,14 @@ void renderScene(RenderContext& ctx) {
 }
 
 }  // namespace
+
+Size adoptWindowShape() {
+    auto& s = state();
+    int w = 0, h = 0;
+    if (display::outputSize(w, h))
+        s.design.width = widthForShape(w, h, s.design.height, s.minWidth, s.maxWidth);
+    return s.design;
+}
 
 uint64_t currentStepNumber() {
     return state().steps;
@@ -200,9 +212,24 @@ void Stage::close() {
     s.lastDrawCalls = 0;
 }
 
+void Stage::setDesignResolution(float minWidth, float height, float maxWidth) {
+    auto& s = state();
+    s.minWidth = minWidth;
+    s.maxWidth = std::max(minWidth, maxWidth);
+    s.design = Size(minWidth, height);
+    if (!s.running) display::setDesignSize(s.design);
+}
+
 void Stage::setDesignResolution(float width, float height) {
-    state().design = Size(width, height);
-    display::setDesignSize(state().design);
+    setDesignResolution(width, height, width);
+}
+
+float Stage::getMinDesignWidth() const {
+    return state().minWidth;
+}
+
+float Stage::getMaxDesignWidth() const {
+    return state().maxWidth;
 }
 
 Size Stage::getWinSize() const {

@@ -218,6 +218,16 @@ TEST_F(DirectTriangles, DrawTheVeryBytesSdlDrawsOnTheWindow) {
     drawBothWays(Canvas{renderer_, surface_, true}, rng, 6);
 }
 
+// The design area's box on a window of another shape: SDL's viewport moves the drawing
+// and the clips are taken within it.
+TEST_F(DirectTriangles, DrawTheVeryBytesSdlDrawsInAViewportOfTheWindow) {
+    std::mt19937 rng(853);
+    const SDL_Rect box{37, 21, 600, 400};
+    SDL_RenderSetViewport(renderer_, &box);
+    drawBothWays(Canvas{renderer_, surface_, true}, rng, 3);
+    SDL_RenderSetViewport(renderer_, nullptr);
+}
+
 // Windows of other pixel formats: with an alpha channel (kept as SDL blends it) or
 // without, the colour channels in either order.
 TEST_F(DirectTriangles, DrawTheVeryBytesSdlDrawsOnPicturesOfOtherFormats) {

@@ -355,18 +355,6 @@ TEST_F(RenderTest, JpegPicturesLoadLikePng) {
     EXPECT_TRUE(near(rgbAt(test_support::readFrame(), 400, 240), Rgb{250, 140, 20}, 6));
 }
 
-TEST_F(RenderTest, WindowPixelsMapToDesignPointsWithXAndYStretchedApart) {
-    SDL_SetWindowSize(sdl::window(), 1600, 600);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl::window(), &w, &h);
-    ASSERT_EQ(w, 1600);
-    ASSERT_EQ(h, 600);
-    EXPECT_EQ(Stage::instance().windowToDesign(0, 600), Vec2(0, 0));
-    EXPECT_EQ(Stage::instance().windowToDesign(800, 150), Vec2(400, 360));
-    EXPECT_EQ(Stage::instance().windowToDesign(1600, 0), Vec2(800, 480));
-    EXPECT_EQ(Stage::instance().getWinSize(), Size(800, 480));  // design points unchanged
-}
-
 TEST_F(RenderTest, ATextureKeptAcrossACloseDrawsOnTheNextStage) {
     RefPtr<Texture> kept(TextureCache::instance().addImage(testDataPath("lone.png")));
     ASSERT_TRUE(kept);

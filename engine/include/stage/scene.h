@@ -10,10 +10,17 @@ namespace stage {
 class Scene : public Node {
   public:
     static Scene* create();
-    bool init() override;  // content size = design size, anchor ignored
+    // Takes the design width the window's shape gives now; content size = that design
+    // size, anchor ignored.
+    bool init() override;
+    // The design size the scene was built for: the stage draws it and maps touches by it.
+    Size getDesignSize() const { return designSize_; }
 
   protected:
     Scene() = default;
+
+  private:
+    Size designSize_{800, 480};
 };
 
 class Layer : public Node, public TouchDelegate {

@@ -23,8 +23,10 @@ class Scene;
 
 struct StageConfig {
     bool headless = false;  // offscreen video, software renderer, dummy audio
-    int windowWidth = 800;  // window size in pixels (ignored headless: 800 × 480)
-    int windowHeight = 480;
+    // Window size in points (0: the design's smallest size, 800 × 480); headless the
+    // offscreen window's pixels.
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string title = "stage";
     // Keep the last frame and draw again only the areas whose drawing changed (nothing
     // at all when nothing did); false draws every frame whole, as does the environment
@@ -45,9 +47,21 @@ class Stage {
     // Ends every scene, empties caches and closes the window (tests reuse the process).
     void close();
 
-    void setDesignResolution(float width, float height);  // exact fit
-    Size getWinSize() const;                              // design points
-    void setFrameInterval(double seconds);                // the step length, 1/60
+    // The design keeps `height` points; its width follows the window's shape from
+    // minWidth up to maxWidth points, so that a picture is never stretched out of shape:
+    // beyond those shapes the design area is fitted whole, with black bands above and
+    // below (narrower windows) or at the sides (wider ones). A scene takes the width when
+    // it is made and keeps it; a window that takes another shape under it shows it fitted
+    // with bands until the next scene.
+    void setDesignResolution(float minWidth, float height, float maxWidth);
+    void setDesignResolution(float width, float height);  // one width only
+    // The design size in points for what is built now: the width of the scene made last
+    // (screens and pop-overs lay themselves out by it), the design's height.
+    Size getWinSize() const;
+    // The narrowest and widest design widths the window's shape may give.
+    float getMinDesignWidth() const;
+    float getMaxDesignWidth() const;
+    void setFrameInterval(double seconds);  // the step length, 1/60
     double getFrameInterval() const;
 
     void runWithScene(Scene* scene);
@@ -73,7 +87,8 @@ class Stage {
     bool isDrawCaching() const;
     // Frames shown on the window since the stage opened (an unchanged frame is not).
     uint64_t getPresentedFrames() const;
-    // Saves the last rendered frame as an 800 × 480 PNG.
+    // Saves the frame as the window shows it (its pixels; bands where the window has
+    // another shape than the design) as a PNG: 800 × 480 headless unless asked otherwise.
     bool saveFrame(const std::string& pngPath);
     // The same frame as RGBA bytes, rows from the top (width × height × 4).
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -83,7 +98,8 @@ class Stage {
     void queueTouchMove(Vec2 p);
     void queueTouchUp(Vec2 p);
     void queueBackKey();
-    // Window pixels to design points (exact fit, y up).
+    // Window points to design points (y up), through the design area's place on the
+    // window; a point on a band lies outside the design area.
     Vec2 windowToDesign(float px, float py) const;
 
     // Runs fn at the start of every step (after input); returns an id for removal.

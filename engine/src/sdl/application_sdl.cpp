@@ -7,6 +7,7 @@
 
 #include "display.h"
 #include "frame_clock.h"
+#include "sdl/sdl_display.h"
 #include "stage/application.h"
 #include "stage/message_box.h"
 #include "stage/platform.h"
@@ -27,9 +28,16 @@ struct PointerState {
     SDL_FingerID finger = 0;
 };
 
+// A finger's place comes as a share of the window: in window points, then as the mouse's.
 Vec2 fingerToDesign(float nx, float ny) {
-    const Size design = Stage::instance().getWinSize();
-    return Vec2(nx * design.width, (1.0f - ny) * design.height);
+    int w = 0, h = 0;
+    if (SDL_Window* window = sdl::window()) SDL_GetWindowSize(window, &w, &h);
+    Stage& st = Stage::instance();
+    if (w <= 0 || h <= 0) {
+        const Size design = st.getWinSize();
+        return Vec2(nx * design.width, (1.0f - ny) * design.height);
+    }
+    return st.windowToDesign(nx * float(w), ny * float(h));
 }
 
 // Returns false when the application should quit.

@@ -361,20 +361,24 @@ bool surfaceTarget(SDL_Renderer* renderer, SDL_Surface* surface, Target& out) {
     if (scaleX != 1.0f || scaleY != 1.0f) return false;
     if (!surface || SDL_MUSTLOCK(surface) || !channelsOf(surface->format, out.ch, false))
         return false;
+    // The viewport (the design area's box on a window of another shape) moves the
+    // drawing; coordinates and the clip are taken within it, as SDL takes them.
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer, &viewport);
-    if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h)
+    if (viewport.x < 0 || viewport.y < 0 || viewport.w <= 0 || viewport.h <= 0 ||
+        viewport.x + viewport.w > surface->w || viewport.y + viewport.h > surface->h)
         return false;
-    out.pixels = static_cast<uint8_t*>(surface->pixels);
+    out.pixels = static_cast<uint8_t*>(surface->pixels) + size_t(viewport.y) * surface->pitch +
+                 size_t(viewport.x) * surface->format->BytesPerPixel;
     out.pitch = surface->pitch;
     out.hasAlpha = surface->format->Amask != 0;
-    out.bounds = SDL_Rect{0, 0, surface->w, surface->h};
+    out.bounds = SDL_Rect{0, 0, viewport.w, viewport.h};
     if (SDL_RenderIsClipEnabled(renderer)) {
         SDL_Rect clip{};
         SDL_RenderGetClipRect(renderer, &clip);
         const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
-        const int x1 = std::min(surface->w, clip.x + clip.w);
-        const int y1 = std::min(surface->h, clip.y + clip.h);
+        const int x1 = std::min(viewport.w, clip.x + clip.w);
+        const int y1 = std::min(viewport.h, clip.y + clip.h);
         if (x1 <= x0 || y1 <= y0)
             out.bounds = SDL_Rect{0, 0, 0, 0};
         else

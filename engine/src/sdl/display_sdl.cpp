@@ -10,6 +10,7 @@
 #endif
 
 #include "display.h"
+#include "screen_fit.h"
 #include "sdl/kept_frame_sdl.h"
 #include "sdl/render_context_sdl.h"
 #include "sdl/sdl_display.h"
@@ -32,6 +33,8 @@ struct DisplayState {
     KeptFrame windowFrame, readFrame;
     WindowKeepProbe windowKeeps;  // whether the window itself can be the kept frame
     uint64_t presented = 0;
+    FitBox fit;                 // where the design area was drawn on the window last
+    bool bandsPainted = false;  // the window's pixels beside that area are black
 };
 DisplayState& state() {
     static DisplayState s;
@@ -120,8 +123,8 @@ bool open(const StageConfig& config, Size design) {
         return false;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const int w = config.headless ? int(design.width) : config.windowWidth;
-    const int h = config.headless ? int(design.height) : config.windowHeight;
+    const int w = config.windowWidth > 0 ? config.windowWidth : int(design.width);
+    const int h = config.windowHeight > 0 ? config.windowHeight : int(design.height);
     // High density: the drawing buffer has the screen's own pixels (a browser page's canvas
     // would otherwise be drawn at one pixel per CSS pixel and blurred up).
     Uint32 flags = config.headless
@@ -150,6 +153,8 @@ bool open(const StageConfig& config, Size design) {
     }
     ++s.generation;
     s.windowKeeps.restart();
+    s.fit = FitBox{};
+    s.bandsPainted = false;
     return true;
 }
 
@@ -210,7 +215,46 @@ bool keepsFrames() {
 
 void frameLost() {
     state().windowFrame.reset();
+    state().bandsPainted = false;
 }
+
+bool outputSize(int& width, int& height) {
+    width = height = 0;
+    return state().renderer && SDL_GetRendererOutputSize(state().renderer, &width, &height) == 0 &&
+           width > 0 && height > 0;
+}
+
+namespace {
+// Draws go to the design area's box on the window: SDL's viewport moves them there, and
+// the clips, copies and reads on the window are taken within it.
+void useFit(SDL_Renderer* renderer, const FitBox& fit, int outW, int outH) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (fit.fillsWindow(outW, outH)) {
+        SDL_RenderSetViewport(renderer, nullptr);
+        return;
+    }
+    const SDL_Rect box{fit.x, fit.y, fit.width, fit.height};
+    SDL_RenderSetViewport(renderer, &box);
+}
+
+// Black on the window's pixels around the design area's box.
+void paintBands(SDL_Renderer* renderer, const FitBox& fit, int outW, int outH) {
+    if (fit.fillsWindow(outW, outH)) return;
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    const SDL_Rect bands[4] = {
+        {0, 0, outW, fit.y},
+        {0, fit.y + fit.height, outW, outH - fit.y - fit.height},
+        {0, fit.y, fit.x, fit.height},
+        {fit.x + fit.width, fit.y, outW - fit.x - fit.width, fit.height},
+    };
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
+    useFit(renderer, fit, outW, outH);
+}
+}  // namespace
 
 uint64_t presentedFrames() {
     return state().presented;
@@ -225,8 +269,17 @@ bool windowKeepsFrames() {
 int drawFrame(const std::function<void(RenderContext&)>& draw) {
     auto& s = state();
     if (!s.renderer) return 0;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    const FitBox fit = fitDesign(outW, outH, s.design);
+    if (!(fit == s.fit)) {
+        // The window or the design took another shape: what the window shows is no frame
+        // of this one.
+        s.fit = fit;
+        frameLost();
+    }
+    const int w = fit.width, h = fit.height;
+    useFit(s.renderer, fit, outW, outH);
     if (s.keepFrames) {
         // The window shows the kept picture; nothing changed, nothing is drawn or shown
         // again (the window keeps showing the last frame).
@@ -234,7 +287,6 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
         // frame to the next: they are the kept picture. So are those of a window that
         // keeps what it was sent (found out by the probe). Other windows may lose theirs
         // when shown, so the picture is a texture copied to the window.
-        SDL_SetRenderTarget(s.renderer, nullptr);
         const bool probing = s.windowKeeps.awaitsRead();
         if (probing) {
             const SDL_Rect first{0, 0, 1, 1};
@@ -271,17 +323,23 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
             SDL_RenderFillRect(s.renderer, &first);
             s.windowKeeps.marked();
         }
+        // A window that keeps its pixels keeps its bands too; any other is given them
+        // with every frame it shows.
+        if (!onWindow || !s.bandsPainted) {
+            paintBands(s.renderer, fit, outW, outH);
+            s.bandsPainted = onWindow;
+        }
         SDL_RenderPresent(s.renderer);
         ++s.presented;
         return calls;
     }
     // Drawn whole on the window: a picture kept there is gone.
     s.windowFrame.reset();
+    s.bandsPainted = false;
     s.context.setSmallOffscreen(false);
-    SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    SDL_RenderClear(s.renderer);  // the whole window, bands and all
     s.context.begin(s.renderer, w, h, s.design);
     draw(s.context);
     s.context.finish();
@@ -290,12 +348,11 @@ int drawFrame(const std::function<void(RenderContext&)>& draw) {
     return s.context.drawCalls();
 }
 
-bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<uint8_t>& rgba,
-                 int& width, int& height) {
+namespace {
+// The design area drawn into a picture of width × height pixels and read back.
+bool readDesignArea(const std::function<void(RenderContext&)>& draw, int width, int height,
+                    std::vector<uint8_t>& rgba) {
     auto& s = state();
-    if (!s.renderer) return false;
-    width = int(s.design.width);
-    height = int(s.design.height);
     if (s.keepFrames) {
         // The frame as the kept picture shows it: drawn where it changed since the last
         // read, read back whole.
@@ -310,6 +367,12 @@ bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<ui
         return ok;
     }
     s.context.setSmallOffscreen(false);
+    int w = 0, h = 0;
+    if (s.readTarget && (SDL_QueryTexture(s.readTarget, nullptr, nullptr, &w, &h) != 0 ||
+                         w != width || h != height)) {
+        SDL_DestroyTexture(s.readTarget);
+        s.readTarget = nullptr;
+    }
     if (!s.readTarget)
         s.readTarget = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32,
                                          SDL_TEXTUREACCESS_TARGET, width, height);
@@ -332,6 +395,30 @@ bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<ui
     if (!ok) std::fprintf(stderr, "stage: cannot read the frame: %s\n", SDL_GetError());
     return ok;
 }
+}  // namespace
+
+bool drawAndRead(const std::function<void(RenderContext&)>& draw, std::vector<uint8_t>& rgba,
+                 int& width, int& height) {
+    auto& s = state();
+    if (!s.renderer) return false;
+    // The frame as the window shows it: the design area at the window's scale, with the
+    // bands beside it where the window has another shape.
+    if (!outputSize(width, height)) {
+        width = int(s.design.width);
+        height = int(s.design.height);
+    }
+    const FitBox fit = fitDesign(width, height, s.design);
+    if (fit.fillsWindow(width, height)) return readDesignArea(draw, width, height, rgba);
+    std::vector<uint8_t> inside;
+    if (!readDesignArea(draw, fit.width, fit.height, inside)) return false;
+    rgba.assign(size_t(width) * height * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // black bands
+    const size_t row = size_t(fit.width) * 4;
+    for (int y = 0; y < fit.height; ++y)
+        std::copy_n(inside.data() + size_t(y) * row, row,
+                    rgba.data() + (size_t(fit.y + y) * width + fit.x) * 4);
+    return true;
+}
 
 bool savePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -347,7 +434,15 @@ Vec2 windowToDesign(float px, float py, Size design) {
     int w = int(design.width), h = int(design.height);
     if (state().window) SDL_GetWindowSize(state().window, &w, &h);
     if (w <= 0 || h <= 0) return Vec2(px, design.height - py);
-    return Vec2(px * design.width / float(w), design.height - py * design.height / float(h));
+    // Window points to the renderer's pixels (more of them on a dense screen), then into
+    // the design area's box there.
+    int outW = w, outH = h;
+    if (!outputSize(outW, outH)) outW = w, outH = h;
+    const FitBox fit = fitDesign(outW, outH, design);
+    const float x = px * float(outW) / float(w) - float(fit.x);
+    const float y = py * float(outH) / float(h) - float(fit.y);
+    return Vec2(x * design.width / float(fit.width),
+                design.height - y * design.height / float(fit.height));
 }
 
 }  // namespace display
