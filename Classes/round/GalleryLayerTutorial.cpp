@@ -119,7 +119,8 @@ void GalleryLayer::addMagnifierOverlay(stage::Node* hud, const stage::Rect& keep
     if (!overlay) return;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     // The screen darkened but for the hole over the magnifier button (row 0, column 2).
-    addDimmingTiles(overlay, [](int r, int c) { return r == 0 && c == 2; });
+    // Open over the magnifier's button (prop 2 of the HUD's bottom bar).
+    addDimming(overlay, {stage::Rect(200, 0, 100, 62)});
     if (stage::Sprite* text = sheets->getGamePlayAniFrames("xinzi2.png")) {
         // Its tail points down at the magnifier; where the find's "+N秒" would show under it,
         // the bubble moves up above the number's rise (there is room: the number starts

@@ -20,6 +20,7 @@
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/WideStrip.h"
 
 namespace {
 
@@ -69,10 +70,11 @@ bool GameUI::init() {
     const float w = win.width, h = win.height;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
-    stage::Sprite* top = sheets->getUiAniFrames("listitem1.png");
+    // The bars, the time bar and the glow reach from edge to edge on every screen width.
+    stage::Node* top = sheets->getUiAniFrames("listitem1.png");
     const float h1 = heightOf(top);
     m_pTopBand = place(this, top, w / 2, h - h1 / 2, kCentre, 0);
-    stage::Sprite* bottom = sheets->getUiAniFrames("listitem2.png");
+    stage::Node* bottom = sheets->getUiAniFrames("listitem2.png");
     m_pBottomBand = bottom;
     place(this, bottom, w / 2, heightOf(bottom) / 2, kCentre, 0);
     m_pTimeBar = sheets->getGamePlayAniFrames("time.png");
@@ -121,7 +123,7 @@ bool GameUI::init() {
 }
 
 bool GameUI::hidesPicture(stage::Vec2 screen) const {
-    for (const stage::Sprite* band : {m_pTopBand, m_pBottomBand}) {
+    for (const stage::Node* band : {m_pTopBand, m_pBottomBand}) {
         if (band && band->getParent() == this &&
             band->getBoundingBox().containsPoint(convertToNodeSpace(screen)))
             return true;
@@ -195,16 +197,17 @@ void GameUI::addTargetSlots(float h) {
 void GameUI::addRoundNumbers(float h) {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     const float w = stage::Stage::instance().getWinSize().width;
+    // On the round plate, which keeps its distance to the right edge.
     if (RoundId != 0) {
-        place(this, LabelAtlasNum::create(RoundId, "numx.png", 18, 16), 645, h - 30, {0, 0}, 2);
-        place(this, LabelAtlasNum::create(roundxiao, "numx.png", 18, 16), 685, h - 22, {0, 0.5f},
-              2);
+        place(this, LabelAtlasNum::create(RoundId, "numx.png", 18, 16), w - 155, h - 30, {0, 0}, 2);
+        place(this, LabelAtlasNum::create(roundxiao, "numx.png", 18, 16), w - 115, h - 22,
+              {0, 0.5f}, 2);
         place(this, sheets->getGamePlayAniFrames("rdb.png"), w - 80, h - 2, {1, 1}, 1);
     } else {
-        place(this, LabelAtlasNum::create(m_iFindNum, "numx.png", 18, 16), 663, h - 22, {1, 0.5f},
-              2, kChallengeCountTag);
-        place(this, LabelAtlasNum::create(MaxFindNum, "numx.png", 18, 16), 678, h - 22, {0, 0.5f},
-              2);
+        place(this, LabelAtlasNum::create(m_iFindNum, "numx.png", 18, 16), w - 137, h - 22,
+              {1, 0.5f}, 2, kChallengeCountTag);
+        place(this, LabelAtlasNum::create(MaxFindNum, "numx.png", 18, 16), w - 122, h - 22,
+              {0, 0.5f}, 2);
         place(this, sheets->getGamePlayAniFrames("rdbw.png"), w - 80, h - 2, {1, 1}, 1);
     }
 }
@@ -213,18 +216,10 @@ void GameUI::addTutorialOverlay(float w) {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     stage::Layer* overlay = stage::Layer::create();
     if (!overlay) return;
-    // The screen darkened but for the top-left corner over target slot 0. The two tiles
-    // left out there reach past the slot's frame (176 wide from x = 2) into slot 1: that
-    // part is darkened by a narrow piece, so the hole shows slot 0 whole and nothing of slot 1.
-    addDimmingTiles(overlay, [](int r, int c) { return r == 7 && (c == 0 || c == 1); });
-    if (stage::Sprite* piece = sheets->getJiNengAniFrames("zhedang.png")) {
-        const float tileW = piece->getContentSize().width;
-        const float holeEnd = 2 * tileW, slotEnd = kSlotPitch - 1;
-        piece->setAnchorPoint({0, 0});
-        piece->setScaleX((holeEnd - slotEnd) / tileW);
-        piece->setPosition(slotEnd, 7 * piece->getContentSize().height);
-        overlay->addChild(piece, 0);
-    }
+    // The screen darkened but for the top-left corner over target slot 0: its frame, 176
+    // wide from x = 2, and nothing of slot 1's.
+    const float top = stage::Stage::instance().getWinSize().height;
+    addDimming(overlay, {stage::Rect(0, 434, kSlotPitch - 1, top - 434)});
     place(overlay, sheets->getGamePlayAniFrames("xinzi.png"), 120, 340, kCentre, 0);
     // The pointer starts just below the screen; the picture moves it over the hint.
     place(this, sheets->getGamePlayAniFrames("xinshou.png"), w / 2, 0, {0, 1}, 4,

@@ -87,11 +87,11 @@ class GameUI : public stage::Layer {
 
     stage::Label* m_pTargetName[3] = {};
     stage::Sprite* m_pPropCover[4] = {};
-    stage::Sprite* m_pTimeBar = nullptr;
-    stage::Sprite* m_pTopBand = nullptr;
-    stage::Sprite* m_pBottomBand = nullptr;
-    stage::Sprite* m_pTimeOverTop = nullptr;
-    stage::Sprite* m_pTimeOverBottom = nullptr;
+    stage::Node* m_pTimeBar = nullptr;
+    stage::Node* m_pTopBand = nullptr;
+    stage::Node* m_pBottomBand = nullptr;
+    stage::Node* m_pTimeOverTop = nullptr;
+    stage::Node* m_pTimeOverBottom = nullptr;
     int m_iBlinkWait = 0;
     int m_iNoticeDone = 0;
     int m_iTickCount = 0;

@@ -15,6 +15,7 @@
 #include "state/GameRandom.h"
 #include "state/GameState.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void GameOver::overCallBack3(stage::Node*) {
 void GameOver::showUnlockMessage() {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     stage::Node* overlay = stage::Node::create();
-    addDimmingTiles(overlay);
+    addDimming(overlay, {}, screenLeftIn());
     if (stage::Sprite* panel = sheets->getUiAniFrames("ggts.png")) {
         panel->setPosition(kW / 2, kH / 2 + 30);
         panel->setScale(0.1f);

@@ -2,7 +2,9 @@
 
 #include "content/ZwoptexUtils.h"
 #include "stage/sprite.h"
+#include "widgets/Dimming.h"
 #include "widgets/MenuItemScale.h"
+#include "widgets/ScreenShape.h"
 
 void addScreenBackground(stage::Node* screen, const char* file) {
     if (stage::Sprite* bg = stage::Sprite::create(file)) {
@@ -11,24 +13,14 @@ void addScreenBackground(stage::Node* screen, const char* file) {
     }
 }
 
-void addDimmingTiles(stage::Node* parent, const std::function<bool(int, int)>& leaveOut) {
-    ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 10; ++c) {
-            if (leaveOut && leaveOut(r, c)) continue;
-            if (stage::Sprite* tile = sheets->getJiNengAniFrames("zhedang.png")) {
-                tile->setAnchorPoint({0, 0});
-                tile->setPosition(100.0f * c, 62.0f * r);
-                parent->addChild(tile, 0);
-            }
-        }
-    }
+void addDimming(stage::Node* parent, const std::vector<stage::Rect>& holes, float left) {
+    if (Dimming* dimming = Dimming::create(holes, left)) parent->addChild(dimming, 0);
 }
 
 bool addConfirmation(stage::Node* dialog, const char* question, stage::MenuItem::Handler confirm,
                      stage::MenuItem::Handler cancel) {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
-    addDimmingTiles(dialog);
+    addDimming(dialog, {}, screenLeftIn());
     stage::Sprite* box = sheets->getJiNengAniFrames("querenkuang.png");
     if (!box) return false;
     box->setPosition(800 / 2.0f, 480 / 2.0f);

@@ -8,7 +8,8 @@
 #include "stage/node.h"
 #include "stage/ref.h"
 
-// A picture file centred on the 800 × 480 screen at z 0 (nothing when it is missing).
+// A picture file centred on the 800 × 480 layout at z 0 (nothing when it is missing); on a
+// wider screen, with the picture's sides beside it (see addScreenBackground's sides).
 void addScreenBackground(stage::Node* screen, const char* file);
 
 // The "fh.png" scaling button with its top-left corner at (5, top), in a menu of its own
@@ -23,11 +24,11 @@ stage::Menu* addBackButton(T* screen, float top, void (T::*method)(stage::Ref*),
         screen, top, [screen, method](stage::Ref* sender) { (screen->*method)(sender); }, tag);
 }
 
-// The dimming of the modal layers: "zhedang.png" tiles (skills sheet) in 8 rows r and 10
-// columns c at (100 c, 62 r), anchor (0, 0), over the whole screen, added to `parent` at
-// z 0, but for the tiles that `leaveOut(r, c)` names (the holes a tutorial keeps open).
-void addDimmingTiles(stage::Node* parent,
-                     const std::function<bool(int row, int column)>& leaveOut = {});
+// The dimming of the modal layers (see Dimming.h) over the whole screen, added to `parent`
+// at z 0, but for `holes` (rectangles in the parent's points a tutorial keeps open);
+// `left`: the screen's left edge in the parent's points (screenLeftIn() in a centred
+// screen).
+void addDimming(stage::Node* parent, const std::vector<stage::Rect>& holes = {}, float left = 0);
 
 // A confirmation over the whole screen, built into `dialog`: the dimming tiles, the box
 // "querenkuang.png" in the middle, the question picture (skills sheet) at (box width / 2,

@@ -13,6 +13,7 @@
 #include "stage/label.h"
 #include "stage/stage.h"
 #include "state/GameState.h"
+#include "widgets/Dimming.h"
 
 namespace {
 
@@ -235,10 +236,8 @@ TEST_F(Hud, TutorialOverlayLeavesTheFirstSlotWholeAndNothingElse) {
     EXPECT_EQ(overlay->getZOrder(), 4);
     auto darkened = [&](stage::Vec2 p) {
         for (stage::Node* child : overlay->getChildren()) {
-            if (child->getAnchorPoint() == stage::Vec2(0, 0) &&
-                child->getBoundingBox().containsPoint(p)) {
+            if (auto* dimming = dynamic_cast<Dimming*>(child); dimming && dimming->covers(p))
                 return true;
-            }
         }
         return false;
     };

@@ -13,6 +13,7 @@
 #include "stage/sprite.h"
 #include "state/GameState.h"
 #include "test_picture_fixture.h"
+#include "widgets/Dimming.h"
 
 namespace {
 
@@ -125,18 +126,20 @@ TEST_F(PictureTutorial, OnlyTheHintedItemCountsAndFindingItOpensTheMagnifiersHol
     stage::Node* overlay = hud->getChildByTag(GameUI::kTutorialOverlayTag);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getZOrder(), 4);
-    int tiles = 0;
-    bool hole = true, text = false;
+    // The screen darkened in one piece but for the hole over the magnifier's button.
+    const Dimming* dimming = nullptr;
+    bool text = false;
     for (stage::Node* child : overlay->getChildren()) {
-        if (child->getAnchorPoint() == stage::Vec2(0, 0)) {
-            ++tiles;
-            if (child->getPosition() == stage::Vec2(200, 0)) hole = false;
-        } else {
+        if (auto* d = dynamic_cast<const Dimming*>(child))
+            dimming = d;
+        else
             text = child->getPosition() == stage::Vec2(260, 150);
-        }
     }
-    EXPECT_EQ(tiles, 79);
-    EXPECT_TRUE(hole);
+    ASSERT_NE(dimming, nullptr);
+    for (stage::Vec2 p : {stage::Vec2(200.5f, 0.5f), {250, 31}, {299.5f, 61.5f}})
+        EXPECT_FALSE(dimming->covers(p)) << p.x << "," << p.y;
+    for (stage::Vec2 p : {stage::Vec2(199.5f, 31), {300.5f, 31}, {250, 62.5f}, {10, 470}, {790, 5}})
+        EXPECT_TRUE(dimming->covers(p)) << p.x << "," << p.y;
     EXPECT_TRUE(text);
 
     // Step 2: the picture takes no more taps.

@@ -197,7 +197,15 @@ void SdlRenderContext::send(const DrawBatch& b) {
         SDL_SetRenderDrawBlendMode(renderer_,
                                    c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &box);
+        // Its edges on whole pixels, each rounded alone: rectangles that meet at an edge
+        // meet there on the target too, at any scale (SDL cuts a rectangle's place and
+        // its width to whole pixels apart, which leaves a gap or an overlap between two).
+        // A rectangle thinner than a pixel still fills one, as SDL's own does.
+        const int x0 = int(std::lround(box.x)), y0 = int(std::lround(box.y));
+        const int x1 = std::max(x0 + 1, int(std::lround(box.x + box.w)));
+        const int y1 = std::max(y0 + 1, int(std::lround(box.y + box.h)));
+        const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(renderer_, &pixels);
     } else {
         applyBlend(renderer_, t, b.blend);
         const auto* v = b.vertices.data();
