@@ -18,7 +18,6 @@
 #include "state/GameEvents.h"
 #include "state/GameRandom.h"
 
-using gallery::skillValue;
 using gallery::winSize;
 
 namespace {

@@ -10,10 +10,6 @@
 
 namespace gallery {
 
-inline int skillValue(int k) {
-    return jn_level[k] * jn_xs[k];
-}
-
 inline stage::Size winSize() {
     return stage::Stage::instance().getWinSize();
 }

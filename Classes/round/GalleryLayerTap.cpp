@@ -19,7 +19,6 @@
 #include "state/GameRandom.h"
 
 using gallery::playSound;
-using gallery::skillValue;
 using gallery::winSize;
 
 namespace {

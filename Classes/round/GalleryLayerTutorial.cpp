@@ -16,7 +16,6 @@
 #include "state/GameEvents.h"
 #include "widgets/ScreenParts.h"
 
-using gallery::skillValue;
 using gallery::winSize;
 
 namespace {

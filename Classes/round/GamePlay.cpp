@@ -13,10 +13,6 @@
 
 namespace {
 
-int skillValue(int k) {
-    return jn_level[k] * jn_xs[k];
-}
-
 // The setup layer, the picture and the HUD, created in this order because each reads
 // what the one before it set (the round's rules, then the picture's items).
 void addRoundLayers(stage::Scene* scene) {

@@ -25,10 +25,6 @@ constexpr int kWarningFrames = 599;  // the last ten seconds begin below 600 fra
 constexpr int kTickEvery = 61;
 constexpr int kClockReportEvery = 60;
 
-int skillValue(int k) {
-    return jn_level[k] * jn_xs[k];
-}
-
 void save(common::SaveUrgency urgency = common::SaveUrgency::Soon) {
     common::saveGameData(GameMenu::kSaveFile, urgency);
 }

@@ -125,7 +125,7 @@ void GameUI::useProp(int prop, stage::MenuItem* button) {
 }
 
 void GameUI::consumeProp(int prop, stage::MenuItem* button) {
-    prop_time[prop] = 900 - 60 * jn_level[7] * jn_xs[7];
+    prop_time[prop] = 900 - 60 * skillValue(7);
     button->setEnabled(false);
     prop_num[prop] -= 1;
 }

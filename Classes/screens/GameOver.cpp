@@ -64,7 +64,7 @@ int GameOver::reward() const {
     if (RoundId == 0) return 3 * m_iFindNum;
     const int stars = std::clamp(gameOverStarNum, 1, 3);
     const int base = (game_tsgk ? 100 : 50) * stars;
-    return base + jn_level[1] * jn_xs[1];
+    return base + skillValue(1);
 }
 
 bool GameOver::init() {

@@ -50,6 +50,11 @@ extern int effectNum;
 // while the program loads; the test harness uses it to launch the game again).
 void restoreStartValues();
 
+// Skill k's value, which each of its effects uses: its level times its coefficient.
+inline int skillValue(int k) {
+    return jn_level[k] * jn_xs[k];
+}
+
 // The most gold a player can hold; every gain stops there.
 constexpr int kMaxGold = 999999999;
 // Adds gold won (the daily reward, lamps, coins, rounds, the result), stopping at
