@@ -100,8 +100,10 @@ class GalleryLayer : public stage::Layer {
     // A tap at screen point `screen`: the tutorial's steps or the tap's owner.
     void answerTap(stage::Vec2 screen);
     static bool isUnder(const WuPinObject& item, stage::Vec2 p);
-    // Lowers every open slot the item's kind answers; true when it answered one.
-    static bool lowerTargets(const WuPinObject& item);
+    // Lowers every open slot the item's kind answers, among the round's first `slots`
+    // (all of them for a tap; the tutorial's find counts for the slot it pointed at);
+    // true when it answered one. The item then leaves the picture's per-category counts.
+    static bool lowerTargets(const WuPinObject& item, int slots = 3);
     void startCollect(int index);
     void collectLamp(int index);
     void collectCoin(int index);

@@ -296,11 +296,11 @@ void GalleryLayer::resolveTap(stage::Vec2 p) {
     }
 }
 
-bool GalleryLayer::lowerTargets(const WuPinObject& item) {
+bool GalleryLayer::lowerTargets(const WuPinObject& item, int slots) {
     const std::vector<int>* categories = categoriesOfKind(item.m_iKind);
     if (!categories) return false;
     bool found = false;
-    for (int k = 0; k < openSlots(); ++k) {
+    for (int k = 0; k < std::min(slots, openSlots()); ++k) {
         std::vector<int>& slot = common::m_vfind[k];
         for (int c : *categories) {
             if (slot[1] > 0 && slot[0] == c) {

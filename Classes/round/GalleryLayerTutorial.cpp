@@ -89,10 +89,7 @@ void GalleryLayer::findHintedItem(stage::Vec2 p) {
         WuPinObject& item = *common::m_vWuPin[i];
         if (item.m_iId != WuPinTiShi || !isUnder(item, p)) continue;
 
-        common::m_vfind[0][1] -= 1;
-        if (const std::vector<int>* categories = categoriesOfKind(item.m_iKind)) {
-            for (int c : *categories) common::m_vTypeNum[c] -= 1;
-        }
+        lowerTargets(item, 1);  // the hinted item answers slot 0, which is open
         removeHint();
         setWuPinFindRota();
         startCollect(static_cast<int>(i));
