@@ -2,7 +2,6 @@
 
 #include "content/SoundManager.h"
 #include "save/common.h"
-#include "screens/GameMenu.h"
 #include "state/GameEvents.h"
 #include "state/GameState.h"
 
@@ -30,7 +29,7 @@ BuyResult buyOne(int k) {
     m_lgold -= kPrice[k];
     prop_num[k] += 1;
     GameEvents::report("buy %d %d", k, m_lgold);
-    common::saveGameData(GameMenu::kSaveFile, common::SaveUrgency::AtOnce);
+    common::saveGame(common::SaveUrgency::AtOnce);
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[1], false);
     return BuyResult::Bought;
 }

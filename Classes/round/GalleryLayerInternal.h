@@ -2,7 +2,6 @@
 // Small helpers shared by the picture layer's source files.
 #include "content/SoundManager.h"
 #include "save/common.h"
-#include "screens/GameMenu.h"
 #include "screens/Tags.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -16,10 +15,6 @@ inline stage::Size winSize() {
 
 inline void playSound(const char* file) {
     SoundManager::sharedSoundManager()->PlayEffect(file, false);
-}
-
-inline void save() {
-    common::saveGameData(GameMenu::kSaveFile);
 }
 
 // The HUD in the running scene; null when there is none.

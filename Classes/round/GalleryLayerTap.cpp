@@ -401,7 +401,7 @@ void GalleryLayer::callBack(stage::Node*) {
             const stage::Vec2 top = itemTop(item);
             GameEffect::show(GameEffect::kGold, 1, top.x, top.y);
             gainGold(1);
-            gallery::save();
+            common::saveGame();
         }
         // A gold round's coins stay where they were, invisible.
         if (!game_tsgk) replaceItem(item);
@@ -435,7 +435,7 @@ void GalleryLayer::lampReward(const WuPinObject& lamp) {
         case LampOutcome::kGold:
             GameEffect::show(GameEffect::kGold, kLampGold, 0, 0);
             gainGold(kLampGold);
-            gallery::save();
+            common::saveGame();
             playSound("deng_jinbi.ogg");
             break;
     }

@@ -53,7 +53,7 @@ void GalleryLayer::tutorialTap(stage::Vec2 p) {
                 hud->endTutorial();
             } else {
                 xinshou = false;
-                gallery::save();
+                common::saveGame();
             }
         }
     } else if (xinId == 1) {
@@ -81,7 +81,7 @@ void GalleryLayer::pointAtFirstTarget() {
         glass->setPosition(item->m_pos);
         addChild(glass, 2, kHintTag);
     }
-    gallery::save();
+    common::saveGame();
 }
 
 void GalleryLayer::findHintedItem(stage::Vec2 p) {

@@ -10,7 +10,6 @@
 #include "round/GameTiShi.h"
 #include "round/GameUI.h"
 #include "save/common.h"
-#include "screens/GameMenu.h"
 #include "screens/GameOver.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
@@ -24,10 +23,6 @@ namespace {
 constexpr int kWarningFrames = 599;  // the last ten seconds begin below 600 frames
 constexpr int kTickEvery = 61;
 constexpr int kClockReportEvery = 60;
-
-void save(common::SaveUrgency urgency = common::SaveUrgency::Soon) {
-    common::saveGameData(GameMenu::kSaveFile, urgency);
-}
 
 stage::Scene* runningScene() {
     return stage::Stage::instance().getRunningScene();
@@ -165,7 +160,7 @@ void GameUI::victory() {
         // on the same tap (a penalty or a lamp took the last seconds).
         gameOverStarNum = 1;
     }
-    save(common::SaveUrgency::AtOnce);
+    common::saveGame(common::SaveUrgency::AtOnce);
     game_state = 3;
     recordProgress();
     openResult();
@@ -179,7 +174,7 @@ void GameUI::timeOver() {
         // A gold round is always passed; the coins tapped give the stars.
         gameOverStarNum = m_iFindNum >= 40 ? 3 : m_iFindNum >= 20 ? 2 : 1;
         recordProgress();
-        save(common::SaveUrgency::AtOnce);
+        common::saveGame(common::SaveUrgency::AtOnce);
     } else if (RoundId == 0) {
         gameOverStarNum = 1;
     }

@@ -8,7 +8,6 @@
 #include "round/GameEffect.h"
 #include "round/GameUI.h"
 #include "save/common.h"
-#include "screens/GameMenu.h"
 #include "screens/GameShop.h"
 #include "stage/action.h"
 #include "stage/particle_system.h"
@@ -26,10 +25,6 @@ constexpr int kLastBookTag = 699;
 
 void playClick() {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-}
-
-void save() {
-    common::saveGameData(GameMenu::kSaveFile);
 }
 
 stage::Node* picture() {
@@ -62,7 +57,7 @@ void GameUI::endTutorial() {
     if (stage::MenuItem* magnifier = propButton(kMagnifier)) magnifier->setScale(1.0f);
     xinshou = false;
     m_iNoticeDone = 1;  // the first targets were shown by the tutorial
-    save();
+    common::saveGame();
 }
 
 void GameUI::propCallback(stage::Ref* sender) {
@@ -87,7 +82,7 @@ void GameUI::propCallback(stage::Ref* sender) {
         return;
     }
     useProp(prop, button);
-    save();
+    common::saveGame();
 }
 
 void GameUI::useProp(int prop, stage::MenuItem* button) {
@@ -179,7 +174,7 @@ void GameUI::searchWithMagnifier() {
         const float x = std::clamp(w / 2 - item->m_pos.x, GalleryLayer::leftEnd(), 0.0f);
         p->setPositionX(static_cast<float>(static_cast<int>(x)));
         WuPinTiShi = item->m_iId;
-        save();
+        common::saveGame();
         return;
     }
     // No item answers an open slot: the prop is spent without effect.

@@ -318,6 +318,10 @@ void saveGameData(std::string name, SaveUrgency urgency) {
     g_run.writer->submit(path, std::move(bytes), stage::Stage::instance().getStepCount(), urgency);
 }
 
+void saveGame(SaveUrgency urgency) {
+    saveGameData(kSaveFile, urgency);
+}
+
 void flushSaves() {
     if (g_run.writer) g_run.writer->flush();
 }

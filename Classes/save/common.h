@@ -13,6 +13,8 @@ class WuPinObject;
 namespace common {
 
 constexpr int kSaveFileSize = 682;
+// The save file's name in the writable folder.
+constexpr const char* kSaveFile = "duv_data.bin";
 
 // How soon a save must reach lasting storage. Most saves may go with the next write
 // (gold coins tapped frame after frame); the moments a player would be most upset to
@@ -24,6 +26,9 @@ enum class SaveUrgency { Soon, AtOnce };
 
 void loadGameData(std::string name);
 void saveGameData(std::string name, SaveUrgency urgency = SaveUrgency::Soon);
+// Saves the game to its save file: what every screen calls at the moments that must
+// survive (see SaveUrgency for which of them cannot wait).
+void saveGame(SaveUrgency urgency = SaveUrgency::Soon);
 ByteBuffer* readSaveData(const char* name);
 bool writeSaveData(const char* name, char* data, int length);
 void removeSaveData(const char* name);

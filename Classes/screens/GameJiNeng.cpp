@@ -7,7 +7,6 @@
 #include "content/ZwoptexUtils.h"
 #include "content/a2u.h"
 #include "save/common.h"
-#include "screens/GameMenu.h"
 #include "screens/Tags.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
@@ -202,7 +201,7 @@ void GameJiNeng::sjCallback(stage::Ref* sender) {
     }
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[15], false);
     GameEvents::report("upgrade %d %d %d", k, n, m_lgold);
-    common::saveGameData(GameMenu::kSaveFile, common::SaveUrgency::AtOnce);
+    common::saveGame(common::SaveUrgency::AtOnce);
 }
 
 void GameJiNeng::CloseCallback(stage::Ref*) {

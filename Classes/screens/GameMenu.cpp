@@ -27,7 +27,7 @@ stage::Scene* GameMenu::scene() {
         // A new calendar day: save before showing its reward screen, so the reward is
         // not granted again if the game stops now.
         fristdl = false;
-        common::saveGameData(kSaveFile, common::SaveUrgency::AtOnce);
+        common::saveGame(common::SaveUrgency::AtOnce);
         if (menu) menu->setPositionY(-stage::Stage::instance().getWinSize().height);
         if (Gamedl* reward = Gamedl::create()) scene->addChild(reward, 0, Gamedl::kTag);
     }

@@ -44,10 +44,6 @@ void playEffect(int sound) {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[sound], false);
 }
 
-void save(common::SaveUrgency urgency = common::SaveUrgency::Soon) {
-    common::saveGameData(GameMenu::kSaveFile, urgency);
-}
-
 }  // namespace
 
 GameOver* GameOver::create() {
@@ -128,7 +124,7 @@ bool GameOver::init() {
     if (game_tsgk) {
         const int i = roundIndex(RoundId, roundxiao);
         if (i >= 0) m_lTime[i] = System::currentTimeMillis();
-        save(common::SaveUrgency::AtOnce);
+        common::saveGame(common::SaveUrgency::AtOnce);
         next->setPosition(kW / 2, 50);
     } else {
         next->setPosition(kW / 2 + 80, 50);
@@ -156,7 +152,7 @@ bool GameOver::init() {
 
     if (title) addChild(title, 1);
     // The reward paid, the round's stars and a chapter it opened.
-    save(common::SaveUrgency::AtOnce);
+    common::saveGame(common::SaveUrgency::AtOnce);
     return true;
 }
 
@@ -293,7 +289,7 @@ void GameOver::countUp() {
         m_iGoldShown = m_lgold;
         removeChildByTag(kColonTag, true);
         removeChildByTag(kRewardNumberTag, true);
-        save();
+        common::saveGame();
     }
     if (auto* gold = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kGoldNumberTag))) {
         gold->setString(std::to_string(m_iGoldShown));
