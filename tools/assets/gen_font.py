@@ -31,7 +31,10 @@ the interface pictures, backgrounds and help pages come from Twemoji
     only the graphics are used.)
 
 The pictures were rendered from the SVG sources, scaled and composed with other
-drawing (outlines, shadows, badges) by tools/assets/.
+drawing (outlines, shadows, badges) by tools/assets/. Some item pictures are drawn
+for this game in tools/assets/svg/ (the three electric fans, the ballot box, the
+trident); the bamboo there is Twemoji's tanabata tree with its paper wish strip and
+string taken out.
 
 Font
 ----
