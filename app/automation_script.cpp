@@ -1,10 +1,12 @@
 #include "automation_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -42,7 +44,14 @@ bool toFloat(const std::string& s, float& out) {
 bool toCount(const std::string& s, int& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && out >= 0;
+    return ec == std::errc() && p == end && out >= 0 && out <= kMaxScriptCount;
+}
+
+// Whether the word is a count of digits beyond what a script may ask for.
+bool countTooLarge(const std::string& s) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    const size_t digits = s.size() - std::min(s.find_first_not_of('0'), s.size());
+    return digits > 7 || std::stoi(s) > kMaxScriptCount;
 }
 
 // The longest clock jump one line may ask for: a hundred years. Far larger values would
@@ -125,7 +134,11 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
             break;
     }
     if (!ok) {
-        error = usage;
+        const bool counted =
+            cmd.kind == ScriptCommand::Kind::Wait || cmd.kind == ScriptCommand::Kind::Drag;
+        error = counted && args >= 1 && countTooLarge(w.back())
+                    ? "N is more than " + std::to_string(kMaxScriptCount) + " steps"
+                    : usage;
         return false;
     }
     out = cmd;
@@ -134,6 +147,11 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
 
 ParsedScript parseScript(const std::string& text, const std::string& name) {
     ParsedScript result;
+    if (text.size() > kMaxScriptBytes) {
+        result.error =
+            name + ": a script of more than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return result;
+    }
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -142,6 +160,12 @@ ParsedScript parseScript(const std::string& text, const std::string& name) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::optional<ScriptCommand> cmd;
         std::string error;
+        if (line.size() > kMaxScriptLineBytes) {
+            result.commands.clear();
+            result.error = name + " line " + std::to_string(number) + ": a line of more than " +
+                           std::to_string(kMaxScriptLineBytes) + " bytes";
+            return result;
+        }
         if (!parseScriptLine(line, cmd, error)) {
             result.commands.clear();
             result.error = name + " line " + std::to_string(number) + ": " + error + ": " + line;
@@ -153,4 +177,15 @@ ParsedScript parseScript(const std::string& text, const std::string& name) {
         }
     }
     return result;
+}
+
+ParsedScript loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ParsedScript{{}, "cannot read the script " + path};
+    // One byte more than a script may hold tells a script too large from one just so.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return ParsedScript{{}, "cannot read the script " + path};
+    text.resize(static_cast<size_t>(in.gcount()));
+    return parseScript(text, path);
 }

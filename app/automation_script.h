@@ -2,11 +2,18 @@
 // The automation script: one command per line, '#' starts a comment.
 //   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | back
 //   clock +S | shot FILE | quit | tapitem ID
-// Coordinates are design points; N counts steps; S is seconds (may have a fraction, at
-// most a hundred years).
+// Coordinates are design points; N counts steps (at most kMaxScriptCount); S is seconds
+// (may have a fraction, at most a hundred years). A script holds at most kMaxScriptBytes,
+// a line at most kMaxScriptLineBytes: a run's whole script is read and checked before the
+// run starts, and nothing in it can ask for unbounded time or memory.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+constexpr size_t kMaxScriptBytes = 1 << 20;
+constexpr size_t kMaxScriptLineBytes = 4 << 10;
+constexpr int kMaxScriptCount = 1000000;
 
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Clock, Shot, Quit, TapItem };
@@ -26,6 +33,11 @@ bool parseScriptLine(const std::string& text, std::optional<ScriptCommand>& out,
 
 struct ParsedScript {
     std::vector<ScriptCommand> commands;
-    std::string error;  // "NAME line N: what is wrong: the line", empty when all lines are good
+    // "NAME line N: what is wrong: the line" ("NAME: ..." for a script too large or a file
+    // that cannot be read), empty when all lines are good
+    std::string error;
 };
 ParsedScript parseScript(const std::string& text, const std::string& name);
+// Reads the script file whole (no more than kMaxScriptBytes and one byte: /dev/zero ends
+// at once) and parses it.
+ParsedScript loadScript(const std::string& path);

@@ -1,9 +1,7 @@
 // Entry point: reads the command line, sets up files, runs the game (or the engine demo).
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "AppDelegate.h"
 #include "automation_log.h"
@@ -84,11 +82,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<AutomationRunner> runner;
     if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath);
-        if (!in) return fail("cannot read the script " + options.scriptPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        ParsedScript script = parseScript(text.str(), options.scriptPath);
+        ParsedScript script = loadScript(options.scriptPath);
         if (!script.error.empty()) return fail(script.error);
         runner = std::make_unique<AutomationRunner>(std::move(script.commands), options.headless);
         runner->install();

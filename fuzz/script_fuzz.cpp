@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ParsedScript script = parseScript(text, "fuzz");
     if (!script.error.empty()) {
         fuzzCheck(script.commands.empty(), "a refused script runs nothing");
-        fuzzCheck(script.error.rfind("fuzz line ", 0) == 0, "the error names the line");
+        fuzzCheck(script.error.rfind("fuzz line ", 0) == 0 ||
+                      (size > kMaxScriptBytes && script.error.rfind("fuzz: ", 0) == 0),
+                  "the error names the line, or the script's size");
         return 0;
     }
     int lastLine = 0;
@@ -32,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCheck(finite(c.x1) && finite(c.y1) && finite(c.x2) && finite(c.y2), "finite points");
         switch (c.kind) {
             case ScriptCommand::Kind::Wait:
-                fuzzCheck(c.steps >= 0, "a wait of no fewer than 0 steps");
+                fuzzCheck(c.steps >= 0 && c.steps <= kMaxScriptCount, "a wait of 0 to 10^6 steps");
                 break;
             case ScriptCommand::Kind::Drag:
-                fuzzCheck(c.steps >= 1, "a drag of at least one step");
+                fuzzCheck(c.steps >= 1 && c.steps <= kMaxScriptCount, "a drag of 1 to 10^6 steps");
                 break;
             case ScriptCommand::Kind::Clock:
                 fuzzCheck(std::isfinite(c.seconds) && c.seconds >= 0 &&

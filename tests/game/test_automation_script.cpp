@@ -104,6 +104,11 @@ TEST(AutomationScript, BadLinesNameWhatIsWrong) {
         {"tapitem", "expected 'tapitem ID'"},
         {"tapitem -3", "expected 'tapitem ID'"},
         {"tapitem 9 1", "expected 'tapitem ID'"},
+        // Counts are bounded: no line asks for unbounded steps or memory.
+        {"wait 1000001", "N is more than 1000000 steps"},
+        {"wait 99999999999999999999", "N is more than 1000000 steps"},
+        {"drag 0 0 800 480 1000000000", "N is more than 1000000 steps"},
+        {"drag 0 0 800 480 1000001 7", "expected 'drag X1 Y1 X2 Y2 N'"},
     };
     for (const Case& c : cases) {
         std::optional<ScriptCommand> cmd;
@@ -111,6 +116,39 @@ TEST(AutomationScript, BadLinesNameWhatIsWrong) {
         EXPECT_FALSE(parseScriptLine(c.line, cmd, error)) << c.line;
         EXPECT_EQ(error, c.error) << c.line;
     }
+}
+
+// A script is bounded as a whole: its size, each line's and each count's, whatever the
+// file (a script of /dev/zero ends at once, refused).
+TEST(AutomationScript, ScriptsLinesAndCountsHaveLimits) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;  // empty: the script is good
+    };
+    const std::string longest(kMaxScriptLineBytes, '#');
+    std::string largest;
+    while (largest.size() + 7 <= kMaxScriptBytes) largest += "wait 1\n";
+    const Case cases[] = {
+        {"a count at the limit", "wait 1000000\ndrag 0 0 800 480 1000000\n", ""},
+        {"a line at the limit", "wait 1\n" + longest + "\n", ""},
+        {"a line over it", "wait 1\n" + longest + "#\nwait 1\n",
+         "s line 2: a line of more than 4096 bytes"},
+        {"a carriage return is not counted", longest + "\r\n", ""},
+        {"a script at the limit", largest, ""},
+        {"a script over it", largest + "wait 1\n", "s: a script of more than 1048576 bytes"},
+        {"a count over it, with the line", "wait 1\nwait 1000001\n",
+         "s line 2: N is more than 1000000 steps: wait 1000001"},
+    };
+    for (const Case& c : cases) {
+        const ParsedScript parsed = parseScript(c.text, "s");
+        EXPECT_EQ(parsed.error, c.error) << c.what;
+        if (!c.error.empty()) {
+            EXPECT_TRUE(parsed.commands.empty()) << c.what;
+        }
+    }
+    EXPECT_EQ(loadScript("/dev/zero").error, "/dev/zero: a script of more than 1048576 bytes");
+    EXPECT_EQ(loadScript("/no/such/script").error, "cannot read the script /no/such/script");
 }
 
 TEST(AutomationScript, ParseNamesTheBadLineAndKeepsLineNumbers) {

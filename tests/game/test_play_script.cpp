@@ -106,6 +106,25 @@ TEST(PlayWithoutDisplay, AnEmptyDisplayIsNoDisplay) {
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
+// A script is read whole and checked before the run starts: one without end or asking for
+// steps without end is an error at load, exit status 2, naming the line.
+TEST(ScriptLimits, TheBinaryRefusesABoundlessScriptBeforeTheRun) {
+    ASSERT_TRUE(fs::exists(gameBinary())) << gameBinary() << ": build the sharp-eyes target";
+    const Outcome zero = runWithoutDisplay(gameBinary(), "--headless --script /dev/zero", "");
+    EXPECT_EQ(zero.status, 2);
+    EXPECT_NE(zero.err.find("/dev/zero: a script of more than 1048576 bytes"), std::string::npos)
+        << zero.err;
+
+    const fs::path script =
+        fs::temp_directory_path() / ("sharp-eyes-drag-" + std::to_string(::getpid()) + ".script");
+    std::ofstream(script) << "wait 5\ndrag 0 0 800 480 1000000000\n";
+    const Outcome drag =
+        runWithoutDisplay(gameBinary(), "--headless --script " + quoted(script.string()), "");
+    fs::remove(script);
+    EXPECT_EQ(drag.status, 2);
+    EXPECT_NE(drag.err.find("line 2: N is more than 1000000 steps"), std::string::npos) << drag.err;
+}
+
 // The script checks before it builds anything, so this costs no build.
 TEST(PlayWithoutDisplay, TheScriptStopsBeforeBuildingAndNamesHeadless) {
     ASSERT_TRUE(fs::exists(playScript())) << playScript();
