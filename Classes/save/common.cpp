@@ -230,12 +230,31 @@ void keepCurrentState() {
     keepUnsaved(buffer.getBuffer(), buffer.getPosition());
 }
 
-// Reads the fields from the bytes of a save; true when a value had to be mended.
-bool readFieldsFrom(std::vector<char>& bytes) {
-    ByteBuffer buffer(bytes.data(), 0, static_cast<int>(bytes.size()));
+// Reads the fields from the first `length` bytes of a save; true when a value had to be
+// mended.
+bool readFieldsFrom(std::vector<char>& bytes, size_t length) {
+    ByteBuffer buffer(bytes.data(), 0, static_cast<int>(std::min(length, bytes.size())));
     SaveReader reader(buffer);
     readFields(reader);
     return reader.mended();
+}
+
+bool readFieldsFrom(std::vector<char>& bytes) {
+    return readFieldsFrom(bytes, bytes.size());
+}
+
+// A save longer than the layout is damaged: something wrote past its end, or another
+// file took its name. Its first kSaveFileSize bytes are loaded if they are a clean save,
+// else the game in memory (the fresh game the menu scene set) stays. Always true: the
+// file is to be kept and told as a mended one.
+bool readOverLongSave(std::vector<char>& bytes) {
+    ByteBuffer before(10240);
+    writeFields(before);
+    if (readFieldsFrom(bytes, kSaveFileSize)) {
+        std::vector<char> fresh(before.getBuffer(), before.getBuffer() + before.getPosition());
+        readFieldsFrom(fresh);
+    }
+    return true;
 }
 
 }  // namespace
@@ -288,7 +307,9 @@ void loadGameData(std::string name) {
         tellOnce(g_run.toldUnreadable, "无法读取游戏进度，本次也不会保存：" + path);
         return;
     }
-    if (readFieldsFrom(bytes) && savingEnabled()) {
+    const bool mended = bytes.size() > static_cast<size_t>(kSaveFileSize) ? readOverLongSave(bytes)
+                                                                          : readFieldsFrom(bytes);
+    if (mended && savingEnabled()) {
         // Keep what was there, so a damaged or hand-edited save can still be looked at
         // after the next save replaces it, and tell the player where.
         const std::string bad = name + kBadCopySuffix;

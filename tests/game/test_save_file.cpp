@@ -252,17 +252,46 @@ TEST_P(ShortFile, KeepsFreshValuesOfFieldsItDoesNotHold) {
 INSTANTIATE_TEST_SUITE_P(SaveFile, ShortFile,
                          testing::Values(0, 1, 7, 8, 11, 33, 45, 290, 677, 680, 681));
 
-TEST_F(SaveFile, ALongerFileIsReadAsFarAsTheLayoutGoes) {
-    Bytes file = distinctiveFile();
-    const std::vector<int64_t> saved = snapshot();
-    file.insert(file.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0x12});
-    writeFile(file);
+// A save longer than its layout is a damaged save: kept whole as the .bad copy, loaded
+// from its first 682 bytes when they are a clean save (else the fresh game stays), told
+// once as a mended save, and written at its own length by the next save.
+TEST_F(SaveFile, ALongerFileIsADamagedSaveKeptAndLoadedFromItsLayout) {
+    struct Case {
+        const char* what;
+        size_t extra;  // bytes after the layout
+        bool cleanLayout;
+    };
+    const Case cases[] = {
+        {"one byte more", 1, true},
+        {"a kilobyte more", 1024 - 682, true},
+        {"50 MB", 50u << 20, true},
+        {"a layout that needs mending", 18, false},
+    };
     freshGame();
-    common::loadGameData(kSave);
-    EXPECT_EQ(snapshot(), saved);
-    EXPECT_FALSE(fs::exists(path("duv_data.bin.bad")));
+    const std::vector<int64_t> fresh = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::beginSaveRun(kSave);
+        stage::clearMessageBoxRecord();
+        fs::remove(path("duv_data.bin.bad"));
+        Bytes file = distinctiveFile();
+        const std::vector<int64_t> saved = snapshot();
+        if (!c.cleanLayout) file[12 + 3] = 9;  // RoundIDMax 9
+        file.resize(file.size() + c.extra, 0x5A);
+        writeFile(file);
+        for (int load = 0; load < 2; ++load) {
+            freshGame();
+            common::loadGameData(kSave);
+            EXPECT_EQ(snapshot(), c.cleanLayout ? saved : fresh);
+        }
+        EXPECT_EQ(readFile("duv_data.bin.bad"), file) << "the damaged file, whole";
+        EXPECT_EQ(save_test::messages(),
+                  std::vector<std::string>{"提示: 游戏进度文件已损坏并已修复，原文件保存在：" +
+                                           path("duv_data.bin.bad").string()});
+        common::saveGameData(kSave);
+        EXPECT_EQ(readFile().size(), 682u);
+    }
 }
-
 // A hand-edited save: every value is brought into its range.
 struct OutOfRangeCase {
     const char* field;
