@@ -240,7 +240,11 @@ def main():
              "full-length figures, the dot eyes of the people's faces) is left out; large "
              "drawn eyes (the smileys, the frog, the owl) count.")
     L.append("- A picture that reads as something else is replaced: the service bell read as a "
-             "hard hat and is a plain bell now.")
+             "hard hat and is a plain bell now; the ballot box read as a toaster and is drawn "
+             "anew (`tools/assets/svg/`), as is the trident, whose emblem read as a badge; the "
+             "tanabata bamboo's paper strip read as a chili pepper and is left out. A picture "
+             "no player names is dropped, its row taken by another kind of the same slot type "
+             "so that the layouts stay as they are (the wind chime's, now a sari).")
     L.append("- A category a player takes to follow from another comes with it: a kind that "
              "carries the narrower category of the table below carries the wider one too, "
              "unless the table names it with the reason.")
