@@ -1,10 +1,10 @@
 #pragma once
 // Menus and menu items. A menu takes touches before ordinary layers (priority
 // kMenuTouchPriority, below every layer's number) and swallows the touches that land on
-// one of its enabled, visible items. The pressed item shows its selected picture while
-// the finger is on it and calls its handler when the finger is lifted on it. A hidden
-// item, or an item of a hidden menu, or of a menu (or any ancestor) moved so that the
-// item lies outside the screen, cannot be pressed.
+// the touch area (touchAreaOf) of one of its enabled, visible items. The pressed item shows its
+// selected picture while the finger is on it and calls its handler when the finger is lifted on it.
+// A hidden item, or an item of a hidden menu, or of a menu (or any ancestor) moved so that the item
+// lies outside the screen, cannot be pressed.
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -15,6 +15,19 @@
 namespace stage {
 
 constexpr int kMenuTouchPriority = -128;
+
+// A fingertip's least target, in design points: an item whose picture is smaller takes
+// touches in an area grown around it to this width and height.
+constexpr float kMinTouchSide = 54;
+
+class MenuItem;
+
+// Where a touch presses the item (world space): its picture's rectangle grown around its
+// centre to at least kMinTouchSide a side, trimmed so that it covers no picture nor area of
+// any other item shown in a menu that takes touches on the screen: where two items are too
+// close for both to grow, the room between them is split in the middle. A picture already
+// that large is its own area. Pictures never change for it.
+Rect touchAreaOf(const MenuItem* item);
 
 class MenuItem : public Node {
   public:
@@ -100,7 +113,7 @@ class Menu : public Node, public TouchDelegate {
     void touchCancelled(Touch* touch) override;
 
     // The item a touch at this world point would press, or null: an enabled item whose
-    // world rectangle contains the point and lies on the screen, with the item, the menu
+    // touch area contains the point and whose picture lies on the screen, with the item, the menu
     // and all their ancestors visible, and the point inside every scroll view around it.
     MenuItem* itemAt(Vec2 world) const;
     MenuItem* getSelectedItem() const { return tracking_ ? selectedItem_ : nullptr; }
