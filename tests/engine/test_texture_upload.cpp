@@ -113,12 +113,15 @@ TEST_F(TextureUploadTest, DecodedPixelsGoOnceUploadedAndComeBackForANewRenderer)
 
 // Pictures decoded ahead, side by side, come out as the textures decoded when asked for:
 // the same pixels drawn, the same shape for taps, the same reports for a file that cannot
-// be read or decoded; decodes still in hand go with the cache.
+// be read or decoded; decodes still in hand go with the cache. On the software renderer a
+// picture written in bands is inflated straight into its texture: no decoded copy of it
+// is held beside the texture, even before it is first drawn.
 TEST_F(TextureUploadTest, APictureDecodedAheadIsTheOneDecodedWhenAskedFor) {
     const std::string broken = ::testing::TempDir() + "decoded_ahead_broken.png";
     std::ofstream(broken, std::ios::binary) << "not a picture";
+    const std::string banded = "menu1.png";
     const std::vector<std::string> files{"gy.png", "fm.jpg", "ks.png", "no_such_picture.png",
-                                         broken};
+                                         broken, banded};
     struct Seen {
         std::vector<uint8_t> frame;
         std::vector<bool> solid;
@@ -136,6 +139,10 @@ TEST_F(TextureUploadTest, APictureDecodedAheadIsTheOneDecodedWhenAskedFor) {
         for (const std::string& file : files) {
             Texture* t = TextureCache::instance().addImage(file);
             Seen s;
+            if (t && ahead && file == banded) {
+                EXPECT_EQ(t->native()->surface, nullptr) << file;
+                EXPECT_NE(t->native()->texture, nullptr) << file;
+            }
             if (t) {
                 s.frame = drawn(t);
                 const AlphaMask& mask = t->alphaMask();

@@ -142,7 +142,14 @@ NativeTexture* decodeIntoGpuTexture(const std::vector<uint8_t>& bytes, int& widt
 
 Texture* adoptNative(NativeTexture* native, const std::string& name) {
     if (!native) return nullptr;
-    return Texture::adopt(native, native->surface->w, native->surface->h, name);
+    int w = 0, h = 0;
+    if (native->surface) {
+        w = native->surface->w;
+        h = native->surface->h;
+    } else if (native->texture) {
+        SDL_QueryTexture(native->texture, nullptr, nullptr, &w, &h);
+    }
+    return Texture::adopt(native, w, h, name);
 }
 }  // namespace
 
@@ -210,6 +217,8 @@ bool Texture::goesStraightIntoTexture(const std::vector<uint8_t>& bytes) {
 Texture::Decoded::~Decoded() {
     if (!native) return;
     if (native->surface) SDL_FreeSurface(native->surface);
+    if (native->texture && native->generation == sdl::rendererGeneration() && sdl::renderer())
+        SDL_DestroyTexture(native->texture);
     delete native;
 }
 
@@ -262,25 +271,102 @@ Texture::Decoded Texture::decodeFile(const std::vector<uint8_t>& bytes, const st
     return decoded;
 }
 
+namespace {
+// On a software renderer a texture is pixels in memory as a decoded picture is, and making
+// one from the other holds the picture twice for a while (the item sheet is 10 MB). A
+// picture written in bands is inflated straight into the texture instead: made and locked
+// here on the game's thread, filled on the decoding thread, unlocked when taken.
+struct TextureToFill {
+    SDL_Texture* texture = nullptr;
+    uint64_t generation = 0;
+    int width = 0, height = 0;
+    PngRowsDestination rows;
+};
+
+TextureToFill textureToFill(const std::vector<uint8_t>& bytes) {
+    TextureToFill fill;
+    SDL_Renderer* r = sdl::renderer();
+    if (!r || !sdl::isSoftware(r) || !pngReadInBands(bytes)) return fill;
+    auto word = [&](size_t at) {
+        return int(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                   uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]));
+    };
+    const int width = word(16), height = word(20);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t) return fill;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return fill;
+    }
+    fill.texture = t;
+    fill.generation = sdl::rendererGeneration();
+    fill.width = width;
+    fill.height = height;
+    fill.rows = PngRowsDestination{static_cast<uint8_t*>(pixels), pitch};
+    return fill;
+}
+
+// On the decoding thread: the picture's bands inflated into the texture. False when they
+// do not check out (the picture is then decoded the usual way).
+bool fillTexture(const std::vector<uint8_t>& bytes, const std::string& file,
+                 const TextureToFill& fill, Texture::Decoded& decoded) {
+    const auto into = [&](int width, int height) {
+        return width == fill.width && height == fill.height ? fill.rows : PngRowsDestination{};
+    };
+    if (!fill.texture || !readPngBandsWhole(bytes, into, decoded.mask)) return false;
+    decoded.seeThrough = true;  // RGBA
+    decoded.native = new NativeTexture();
+    decoded.native->file = file;
+    decoded.native->texture = fill.texture;
+    decoded.native->generation = fill.generation;
+    return true;
+}
+}  // namespace
+
 struct Texture::Decoding::Job {
     std::vector<uint8_t> bytes;
     std::string file;
+    TextureToFill fill;
     std::optional<Decoded> decoded;  // made on the thread, read once it is waited for
     SDL_Thread* thread = nullptr;
+    void decode() {
+        Decoded filled;
+        if (fillTexture(bytes, file, fill, filled))
+            decoded.emplace(std::move(filled));
+        else
+            decoded.emplace(decodeFile(bytes, file));
+    }
     static int run(void* self) {
-        auto* job = static_cast<Job*>(self);
-        job->decoded.emplace(decodeFile(job->bytes, job->file));
+        static_cast<Job*>(self)->decode();
         return 0;
     }
     void wait() {
         if (thread) SDL_WaitThread(thread, nullptr);
         thread = nullptr;
-        if (!decoded) decoded.emplace(decodeFile(bytes, file));  // no thread could be had
+        if (!decoded) decode();  // no thread could be had
+        if (!fill.texture) return;
+        // Back on the game's thread: the texture is the renderer's again.
+        const bool current = fill.generation == sdl::rendererGeneration() && sdl::renderer();
+        const bool used = decoded->native && decoded->native->texture == fill.texture;
+        if (current) {
+            SDL_UnlockTexture(fill.texture);
+            if (used) {
+                SDL_SetTextureBlendMode(fill.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(fill.texture, SDL_ScaleModeLinear);
+            } else {
+                SDL_DestroyTexture(fill.texture);
+            }
+        }
+        fill = TextureToFill{};
     }
 };
 
 Texture::Decoding::Decoding(std::vector<uint8_t> bytes, std::string file)
-    : job_(new Job{std::move(bytes), std::move(file), std::nullopt, nullptr}) {
+    : job_(new Job{std::move(bytes), std::move(file), {}, std::nullopt, nullptr}) {
+    job_->fill = textureToFill(job_->bytes);
     job_->thread = SDL_CreateThread(&Job::run, "decode", job_);
 }
 
