@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "stage/disk.h"
 #include "stage/platform.h"
@@ -111,13 +114,40 @@ bool readText(const std::string& path, std::string& text) {
     return true;
 }
 
+// The first line of a small system file, or empty.
+std::string firstLineOf(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// What tells a process from a later one given the same id: its start time (in clock ticks
+// since the machine started, the 22nd field of /proc/PID/stat) on this boot of the
+// machine. Empty where the system does not say.
+std::string processMark(long pid) {
+    const std::string stat = firstLineOf("/proc/" + std::to_string(pid) + "/stat");
+    // The command name in parentheses may hold spaces and parentheses of its own.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return "";
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int n = 3; n <= 22 && fields >> field; ++n) {
+        if (n == 22) return field + "@" + firstLineOf("/proc/sys/kernel/random/boot_id");
+    }
+    return "";
+}
+
+// "PID MARK": the holder's process id and its mark (only the id where there is none).
 std::string processIdLine() {
-    return std::to_string(::getpid()) + "\n";
+    const std::string mark = processMark(::getpid());
+    return std::to_string(::getpid()) + (mark.empty() ? "" : " " + mark) + "\n";
 }
 
 // Whether the process named in a process-id lock file has ended. A file without a
 // process id is one its holder is still writing, unless it has been so for long: a
-// holder stopped between making it and writing it.
+// holder stopped between making it and writing it. A process that lives under the id but
+// whose mark is not the file's is another one, the id used again: the holder is gone.
 bool holderGone(const std::string& pidPath, const std::string& text) {
     char* end = nullptr;
     const long pid = std::strtol(text.c_str(), &end, 10);
@@ -126,6 +156,13 @@ bool holderGone(const std::string& pidPath, const std::string& text) {
         if (::stat(pidPath.c_str(), &info) != 0) return false;
         return std::time(nullptr) - info.st_mtime > kUnwrittenPidFileSeconds;
     }
+    std::string mark(end);
+    mark.erase(0, mark.find_first_not_of(' '));
+    mark.erase(std::min(mark.find('\n'), mark.size()));
+    const std::string now = processMark(pid);
+    // A file that names no mark (an older game's), or a system that gives none, is judged
+    // by the id alone.
+    if (!mark.empty() && !now.empty()) return mark != now;
     if (pid == ::getpid()) return false;  // this very process holds it
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }

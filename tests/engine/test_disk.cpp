@@ -31,6 +31,12 @@ void writeText(const std::string& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Whether a process-id file names this process: its id, a space, a mark, a line feed.
+bool namesThisProcess(const std::string& text) {
+    const std::string id = std::to_string(getpid()) + " ";
+    return text.rfind(id, 0) == 0 && text.size() > id.size() + 1 && text.back() == '\n';
+}
+
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
@@ -81,7 +87,7 @@ TEST_P(LockFailure, FailsClosedOrTakesTheLockAnotherWay) {
     EXPECT_EQ(lock.held(), held);
     EXPECT_EQ(fs::exists(lockPath + ".pid"), held) << "the process-id file stands in for flock";
     if (held) {
-        EXPECT_EQ(readText(lockPath + ".pid"), std::to_string(getpid()) + "\n");
+        EXPECT_TRUE(namesThisProcess(readText(lockPath + ".pid"))) << readText(lockPath + ".pid");
     } else {
         EXPECT_EQ(lock.failure().path, lockPath)
             << "what could not be locked, for the caller to say";
@@ -119,7 +125,7 @@ TEST_F(DiskTest, TheProcessIdFileIsTakenOverOnlyFromAHolderThatIsGone) {
     // is gone.
     ASSERT_TRUE(fs::exists(pidFile));
     EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::Held);
-    EXPECT_EQ(readText(pidFile), std::to_string(getpid()) + "\n");
+    EXPECT_TRUE(namesThisProcess(readText(pidFile))) << readText(pidFile);
     stage::FolderLock second;
     EXPECT_EQ(second.acquire(lockPath), stage::FolderLock::Result::HeldByAnother)
         << "held by this process already";
@@ -131,6 +137,26 @@ TEST_F(DiskTest, TheProcessIdFileIsTakenOverOnlyFromAHolderThatIsGone) {
     EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::HeldByAnother);
     fs::last_write_time(pidFile, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::Held);
+
+    // An id in use by a process that is not the holder (its mark differs: the id came
+    // round again, for a program that is not the game, or for this very process) names
+    // a holder that is gone. A file without a mark, as an older game wrote, is judged by
+    // the id alone.
+    const std::string parent = std::to_string(getppid());
+    for (const std::string& reused :
+         {parent + " 17@another-boot\n", std::to_string(getpid()) + " 17@another-boot\n"}) {
+        writeText(pidFile, reused);
+        EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::Held) << reused;
+        lock.release();
+    }
+    writeText(pidFile, parent + "\n");
+    EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::HeldByAnother);
+    fs::remove(pidFile);
+    {
+        // A live holder's file, its mark included, keeps the lock from this process.
+        OtherCopy other(lockPath);
+        EXPECT_EQ(lock.acquire(lockPath), stage::FolderLock::Result::HeldByAnother);
+    }
 
     // Someone else's file in its place by now is left to them.
     writeText(pidFile, "1\n");

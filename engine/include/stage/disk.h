@@ -76,7 +76,8 @@ void removeStaleTemporaries(const std::string& path);
 // the platform itself says who may write into its writable folder (a browser's tabs), it
 // is asked first. Then an advisory lock (flock) on the lock file; where the file system
 // does not support flock, a second file beside it (lockPath + ".pid") made exclusively
-// that holds the holder's process id, taken over only once that process is gone.
+// that holds the holder's process id and its start time (an id the system gives again to
+// another process does not match it), taken over only once that process is gone.
 class FolderLock {
   public:
     enum class Result {
