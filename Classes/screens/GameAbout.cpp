@@ -4,6 +4,7 @@
 #include "content/ZwoptexUtils.h"
 #include "content/a2u.h"
 #include "screens/GameMenuLayer.h"
+#include "screens/PopOver.h"
 #include "stage/label.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
@@ -63,10 +64,5 @@ bool GameAbout::init() {
 }
 
 void GameAbout::CloseCallback(stage::Ref*) {
-    SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-    stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    if (stage::Node* menu = scene->getChildByTag(GameMenuLayer::kTag)) menu->setPositionY(0);
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    closeOverMainMenu(this);
 }

@@ -2,6 +2,7 @@
 
 #include "content/SoundManager.h"
 #include "screens/GameMenuLayer.h"
+#include "screens/PopOver.h"
 #include "stage/menu.h"
 #include "stage/stage.h"
 #include "state/GameEvents.h"
@@ -32,7 +33,5 @@ void GameExit::exit_no(stage::Ref*) {
             menu->setTouchEnabled(true);
         }
     }
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    leaveFromOwnButton(this);
 }

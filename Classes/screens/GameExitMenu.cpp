@@ -3,6 +3,7 @@
 #include "content/SoundManager.h"
 #include "screens/GameMenu.h"
 #include "screens/GamePause.h"
+#include "screens/PopOver.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
@@ -42,7 +43,5 @@ void GameExitMenu::exit_no(stage::Ref*) {
     if (auto* pause = dynamic_cast<GamePause*>(scene->getChildByTag(GamePause::kTag))) {
         pause->setMenusTouchEnabled(true);
     }
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    leaveFromOwnButton(this);
 }

@@ -5,6 +5,7 @@
 #include "content/SoundManager.h"
 #include "content/ZwoptexUtils.h"
 #include "screens/GameMenuLayer.h"
+#include "screens/PopOver.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
@@ -104,10 +105,5 @@ void GameHelp::rightCallback(stage::Ref* sender) {
 }
 
 void GameHelp::CloseCallback(stage::Ref*) {
-    SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-    stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    if (stage::Node* menu = scene->getChildByTag(GameMenuLayer::kTag)) menu->setPositionY(0);
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    closeOverMainMenu(this);
 }

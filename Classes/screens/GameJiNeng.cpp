@@ -122,38 +122,9 @@ bool GameJiNeng::init() {
     return true;
 }
 
-void GameJiNeng::onEnter() {
-    stage::Layer::onEnter();
-    stage::TouchDispatcher::instance().addTargetedDelegate(this, 1, false);
-    m_covered.hideBelow(this);
-}
-
-void GameJiNeng::onExit() {
-    m_covered.showAgain();
-    stage::TouchDispatcher::instance().removeDelegate(this);
-    stage::Layer::onExit();
-}
-
 void GameJiNeng::draw() {
     setNumber(getChildByTag(kGoldTag), m_lgold);
 }
-
-// The screen claims touches only so that nothing under it reacts; the buttons and the list take
-// their own.
-bool GameJiNeng::touchBegan(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-    return true;
-}
-void GameJiNeng::touchMoved(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-}
-void GameJiNeng::touchEnded(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-}
-void GameJiNeng::touchCancelled(stage::Touch*) {}
-
-void GameJiNeng::scrollViewDidScroll(stage::ScrollView*) {}
-void GameJiNeng::scrollViewDidZoom(stage::ScrollView*) {}
 
 stage::Node* GameJiNeng::container() const {
     auto* list = dynamic_cast<stage::ScrollView*>(getChildByTag(kScrollViewTag));
@@ -207,10 +178,7 @@ void GameJiNeng::sjCallback(stage::Ref* sender) {
 void GameJiNeng::CloseCallback(stage::Ref*) {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    // This layer leaves, not "the child with tag 4", whatever else carries that tag.
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    leaveFromOwnButton(this);
     stage::Node* screen = scene->getChildByTag(tags::kBaseScreen);
     if (!screen) return;
     screen->setPositionY(0);

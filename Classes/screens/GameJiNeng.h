@@ -1,13 +1,14 @@
 #pragma once
 // The skills screen (tag 4): eleven skills raised with gold, opened from the pause layer and the
 // round result.
+#include "screens/PopOver.h"
 #include "screens/Tags.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/scroll_view.h"
 #include "widgets/ScreenParts.h"
 
-class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
+class GameJiNeng : public FullScreenPopOver {
   public:
     static constexpr int kTag = tags::kPopOver;
     static constexpr int kContainerTag = 100;
@@ -21,18 +22,8 @@ class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
 
     static GameJiNeng* create();
     ~GameJiNeng() override;
-    // The screen covers the whole window: what it was opened over is not drawn meanwhile.
-    void onEnter() override;
-    void onExit() override;
     void draw() override;
-    bool touchBegan(stage::Touch* touch) override;
-    void touchMoved(stage::Touch* touch) override;
-    void touchEnded(stage::Touch* touch) override;
-    void touchCancelled(stage::Touch* touch) override;
     bool init() override;
-
-    void scrollViewDidScroll(stage::ScrollView* view) override;
-    void scrollViewDidZoom(stage::ScrollView* view) override;
 
     void sjCallback(stage::Ref* sender);
     void CloseCallback(stage::Ref* sender);
@@ -41,7 +32,4 @@ class GameJiNeng : public stage::Layer, public stage::ScrollViewDelegate {
     stage::Node* container() const;
     // The upgrade button of skill k (tag k) in the list, or null.
     stage::MenuItem* upgradeButton(int k) const;
-
-  private:
-    CoveredLayers m_covered;
 };

@@ -8,6 +8,7 @@
 #include "round/GamePlay.h"
 #include "screens/GameExitMenu.h"
 #include "screens/GameJiNeng.h"
+#include "screens/PopOver.h"
 #include "stage/atlas_label.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
@@ -138,9 +139,7 @@ void GamePause::keyBackClicked() {}
 void GamePause::backCallback(stage::Ref*) {
     playClick();
     game_state = 1;
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    leaveFromOwnButton(this);
 }
 
 void GamePause::againCallback(stage::Ref*) {

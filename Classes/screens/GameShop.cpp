@@ -150,40 +150,11 @@ bool GameShop::init() {
     return true;
 }
 
-void GameShop::onEnter() {
-    stage::Layer::onEnter();
-    stage::TouchDispatcher::instance().addTargetedDelegate(this, 1, false);
-    m_covered.hideBelow(this);
-}
-
-void GameShop::onExit() {
-    m_covered.showAgain();
-    stage::TouchDispatcher::instance().removeDelegate(this);
-    stage::Layer::onExit();
-}
-
 void GameShop::draw() {
     if (auto* gold = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kGoldTag))) {
         gold->setString(std::to_string(m_lgold));
     }
 }
-
-// The shop claims touches only so that nothing under it reacts; the buttons and the list take
-// their own.
-bool GameShop::touchBegan(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-    return true;
-}
-void GameShop::touchMoved(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-}
-void GameShop::touchEnded(stage::Touch* touch) {
-    convertTouchToNodeSpace(touch);
-}
-void GameShop::touchCancelled(stage::Touch*) {}
-
-void GameShop::scrollViewDidScroll(stage::ScrollView*) {}
-void GameShop::scrollViewDidZoom(stage::ScrollView*) {}
 
 stage::MenuItem* GameShop::buyButton(int k) const {
     auto* list = dynamic_cast<stage::ScrollView*>(getChildByTag(kScrollViewTag));
@@ -211,11 +182,8 @@ void GameShop::BuyCallback(stage::Ref* sender) {
 
 void GameShop::CloseCallback(stage::Ref*) {
     SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-    // This layer leaves, not "the child with the shop's tag", whatever else carries it.
     stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    retain();  // the menu that called us is still on the call stack
-    autorelease();
-    removeFromParent(true);
+    leaveFromOwnButton(this);
     if (stage::Node* skills = scene->getChildByTag(tags::kPopOver)) {
         skills->setPositionY(0);
     } else if (stage::Node* screen = scene->getChildByTag(tags::kBaseScreen)) {

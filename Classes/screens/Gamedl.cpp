@@ -6,6 +6,7 @@
 #include "content/ZwoptexUtils.h"
 #include "content/a2u.h"
 #include "screens/GameMenuLayer.h"
+#include "screens/PopOver.h"
 #include "stage/action.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
@@ -151,12 +152,5 @@ void Gamedl::draw() {
 }
 
 void Gamedl::CloseCallback(stage::Ref*) {
-    SoundManager::sharedSoundManager()->PlayEffect(sound_table[3], false);
-    stage::Scene* scene = stage::Stage::instance().getRunningScene();
-    if (stage::Node* menu = scene->getChildByTag(GameMenuLayer::kTag)) menu->setPositionY(0);
-    // Keep this screen alive until the end of the frame: the menu that called us is
-    // still on the call stack.
-    retain();
-    autorelease();
-    removeFromParent(true);
+    closeOverMainMenu(this);
 }
