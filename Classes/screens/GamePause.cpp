@@ -9,6 +9,7 @@
 #include "screens/GameExitMenu.h"
 #include "screens/GameJiNeng.h"
 #include "screens/PopOver.h"
+#include "screens/PropPurchase.h"
 #include "stage/atlas_label.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
@@ -169,17 +170,7 @@ void GamePause::exitCallback(stage::Ref*) {
 }
 
 void GamePause::buyCallback(stage::Ref* sender) {
-    auto* button = dynamic_cast<stage::MenuItem*>(sender);
-    if (!button) return;
-    const int k = button->getTag();
-    if (PropTable::buyOne(k) != PropTable::BuyResult::Bought) return;
-    if (PropTable::isFull(k)) button->setEnabled(false);
-    if (auto* count = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kPropCountTagBase + k))) {
-        count->setString(std::to_string(prop_num[k]));
-    }
-    if (auto* gold = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kGoldTag))) {
-        gold->setString(std::to_string(m_lgold));
-    }
+    buyFromButton(sender, this, kPropCountTagBase, kGoldTag);
 }
 
 void GamePause::setMenusTouchEnabled(bool enabled) {

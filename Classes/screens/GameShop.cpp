@@ -6,6 +6,7 @@
 #include "content/SoundManager.h"
 #include "content/ZwoptexUtils.h"
 #include "content/a2u.h"
+#include "screens/PropPurchase.h"
 #include "screens/Tags.h"
 #include "stage/atlas_label.h"
 #include "stage/label.h"
@@ -167,17 +168,7 @@ stage::MenuItem* GameShop::buyButton(int k) const {
 }
 
 void GameShop::BuyCallback(stage::Ref* sender) {
-    auto* button = dynamic_cast<stage::MenuItem*>(sender);
-    if (!button) return;
-    const int k = button->getTag();
-    if (PropTable::buyOne(k) != PropTable::BuyResult::Bought) return;
-    if (PropTable::isFull(k)) button->setEnabled(false);
-    if (auto* count = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kOwnedCountTagBase + k))) {
-        count->setString(std::to_string(prop_num[k]));
-    }
-    if (auto* gold = dynamic_cast<stage::AtlasLabel*>(getChildByTag(kGoldTag))) {
-        gold->setString(std::to_string(m_lgold));
-    }
+    buyFromButton(sender, this, kOwnedCountTagBase, kGoldTag);
 }
 
 void GameShop::CloseCallback(stage::Ref*) {
