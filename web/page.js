@@ -1,6 +1,8 @@
 // The game's page: checks what the browser can do, fits the canvas, shows the loading
 // bar and the game's messages, hands the page address's flags to the game, and registers
-// the service worker that lets the game start offline after one visit.
+// the service worker that lets the game start offline after one visit (once the game
+// runs, so that it keeps what the page fetched; a new build's worker takes over at the
+// next start).
 //
 // Flags in the address go to the game as on the command line:
 //   index.html?--autoplay 5 --rounds 3 --seed 3 --log console   (spaces also as %20 or +)
@@ -97,6 +99,7 @@
         // SDL reads the canvas's size on the window's resize: sharp at this screen's density.
         window.dispatchEvent(new Event('resize'));
         log('first frame after ' + Math.round(performance.now()) + ' ms');
+        window.dispatchEvent(new Event('sharp-eyes-first-frame'));
         return;
       }
       requestAnimationFrame(check);
@@ -147,14 +150,44 @@
   };
   log('flags: ' + JSON.stringify(window.Module.arguments));
 
-  var script = document.createElement('script');
-  script.src = 'sharp-eyes.js';
-  script.onerror = function () { fail('无法载入游戏文件，请检查网络后重新打开。'); };
-  document.body.appendChild(script);
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'sharp-eyes.js';
+    script.onerror = function () { fail('无法载入游戏文件，请检查网络后重新打开。'); };
+    document.body.appendChild(script);
+  }
 
-  if ('serviceWorker' in navigator) {
+  // A new build's worker, installed during an earlier visit, waits for this start: it
+  // takes over and the page loads again, wholly from the new build's files.
+  function startWithNewestBuild() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !workers.controller) {
+      loadGame();
+      return;
+    }
+    workers.getRegistration().then(function (registration) {
+      var waiting = registration && registration.waiting;
+      if (!waiting) {
+        loadGame();
+        return;
+      }
+      log('a new build takes over');
+      var stuck = setTimeout(loadGame, 3000); // a worker that never takes over: the old set
+      workers.addEventListener('controllerchange', function () {
+        clearTimeout(stuck);
+        location.reload();
+      });
+      waiting.postMessage('take-over');
+    }, loadGame);
+  }
+  startWithNewestBuild();
+
+  // Registered once the game runs: the worker then copies the files this page fetched
+  // through the browser's cache instead of downloading them again.
+  window.addEventListener('sharp-eyes-first-frame', function () {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').then(
       function () { log('service worker registered'); },
       function (e) { log('service worker not registered: ' + e); });
-  }
+  });
 })();

@@ -1,14 +1,52 @@
 // The service worker: keeps the game's files, so that after one visit the game starts
-// without a network. scripts/web fills in the version (a hash of the files) and the list;
-// a new version fetches them all again and drops the old copy.
+// without a network. scripts/web fills in the build's version (a hash of its files) and
+// the list of files, each one's SHA-256 and the other addresses it is kept under.
+//
+// Installed once the page has fetched them, it takes its copy through the browser's HTTP
+// cache: every file is revalidated (the server answers 304), so a first visit downloads
+// each file once. A copy whose bytes are not this build's (the server holds a newer
+// build already) fails the install: the kept set is always one build's, whole. A new
+// build's worker waits until the page, at its next start, asks it to take over, and then
+// the page loads again from the new set.
 var VERSION = '__VERSION__';
 var FILES = __FILES__;
 var CACHE = 'sharp-eyes-' + VERSION;
 
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) {
+    return ('0' + b.toString(16)).slice(-2);
+  }).join('');
+}
+
+// One file into the cache, after its bytes are checked against the build's list; kept
+// under its other addresses too (the folder's own address is its index.html).
+function keep(cache, file) {
+  var url = file[0];
+  var sha = file[1];
+  var alsoAt = file.slice(2);
+  return fetch(new Request(url, { cache: 'no-cache' })).then(function (response) {
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return response.clone().arrayBuffer().then(function (bytes) {
+      return crypto.subtle.digest('SHA-256', bytes);
+    }).then(function (digest) {
+      if (hex(digest) !== sha) throw new Error(url + ' is not this build\'s');
+      return Promise.all(alsoAt.map(function (other) { return cache.put(other, response.clone()); }))
+        .then(function () { return cache.put(url, response); });
+    });
+  });
+}
+
 self.addEventListener('install', function (event) {
   event.waitUntil(
-    caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })
-      .then(function () { return self.skipWaiting(); }));
+    caches.open(CACHE).then(function (cache) {
+      return Promise.all(FILES.map(function (file) { return keep(cache, file); }));
+    }).catch(function (error) {
+      return caches.delete(CACHE).then(function () { throw error; });
+    }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', function (event) {

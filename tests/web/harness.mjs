@@ -18,9 +18,9 @@ export const shotsDir = process.env.SHARP_EYES_WEB_SHOTS || '';
 // measurement. Generous: software WebGL on a busy machine is slow.
 const WAIT_LIMIT_MS = Number(process.env.SHARP_EYES_WEB_WAIT_MS || 180000);
 
-// The page's server on a free port of 127.0.0.1.
-export async function startServer() {
-  const child = spawn('/usr/bin/python3', [path.join(root, 'scripts', 'web_serve.py'), '--port', '0', site], {
+// The page's server on a free port of 127.0.0.1, serving the built site or `folder`.
+export async function startServer(folder = site) {
+  const child = spawn('/usr/bin/python3', [path.join(root, 'scripts', 'web_serve.py'), '--port', '0', folder], {
     env: { ...process.env, SHARP_EYES_WEB_QUIET: '1' },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
