@@ -19,6 +19,10 @@ bool isFull(int k) {
     return k >= 0 && k < kSoldProps && prop_num[k] >= kMaxOwned;
 }
 
+int coolDownFrames() {
+    return 900 - 60 * skillValue(7);
+}
+
 BuyResult buyOne(int k) {
     if (k < 0 || k >= kSoldProps) return BuyResult::NotSold;
     if (isFull(k)) {

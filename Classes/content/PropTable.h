@@ -23,4 +23,8 @@ enum class BuyResult {
 BuyResult buyOne(int k);
 bool isFull(int k);
 
+// Frames a prop waits after it was used: fifteen seconds, a second less for each point of
+// skill 7's value.
+int coolDownFrames();
+
 }  // namespace PropTable

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ItemData.h"
+#include "content/PropTable.h"
 #include "content/WuPin.h"
 #include "content/ZwoptexUtils.h"
 #include "round/GalleryLayerInternal.h"
@@ -188,7 +189,7 @@ void GalleryLayer::addLampGlow(const WuPinObject& item) {
 }
 
 void GalleryLayer::fillPanel(int panel, int& nextId) {
-    prop_time[panel] = game_tsgk ? 900 - 60 * skillValue(7) : 1;
+    prop_time[panel] = game_tsgk ? PropTable::coolDownFrames() : 1;
     const int file = chooseLayoutFile();
     GameEvents::report("layout %d %d", panel, file);
     char name[32];

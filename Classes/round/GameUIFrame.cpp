@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "content/PropTable.h"
 #include "content/SoundManager.h"
 #include "round/GameEffect.h"
 #include "round/GameTiShi.h"
@@ -225,7 +226,7 @@ void GameUI::updateTimeBar() {
 }
 
 void GameUI::updateProps() {
-    const auto coolDown = static_cast<float>(900 - 60 * skillValue(7));
+    const auto coolDown = static_cast<float>(PropTable::coolDownFrames());
     for (int i = 0; i < 4; ++i) {
         if (prop_time[i] > 0) {
             // The cover fills the button's lower part and shrinks downward. A cool-down

@@ -1,6 +1,7 @@
 // The four prop buttons of the HUD: trash can, alarm clock, magnifier, reset.
 #include <algorithm>
 
+#include "content/PropTable.h"
 #include "content/SoundManager.h"
 #include "content/WuPin.h"
 #include "content/ZwoptexUtils.h"
@@ -120,7 +121,7 @@ void GameUI::useProp(int prop, stage::MenuItem* button) {
 }
 
 void GameUI::consumeProp(int prop, stage::MenuItem* button) {
-    prop_time[prop] = 900 - 60 * skillValue(7);
+    prop_time[prop] = PropTable::coolDownFrames();
     button->setEnabled(false);
     prop_num[prop] -= 1;
 }
