@@ -3,6 +3,11 @@
 Shapes are drawn four times larger and scaled down, so edges are smooth.
 Emoji pictures come from the Twemoji SVGs rendered with rsvg-convert.
 All of it is deterministic.
+
+Sizes, positions, radii and widths are in points: every picture made here has
+sheetlib.SCALE pixels a point, so the same drawing gives the usual picture and its
+double-size copy. Code that draws with PIL itself uses the helpers below that take points
+(canvas, put, draw, box, size, blur, grow_filter, shrink_filter).
 """
 
 import math
@@ -15,6 +20,98 @@ from PIL import Image, ImageDraw, ImageFilter, ImageChops
 import sheetlib
 
 SS = 4  # supersampling factor for shapes
+
+
+def px(v):
+    """Points to pixels of the set being drawn (ints stay ints)."""
+    return v * sheetlib.SCALE
+
+
+def size(img):
+    """A picture's size in points."""
+    return img.size[0] // sheetlib.SCALE, img.size[1] // sheetlib.SCALE
+
+
+def box(x0, y0, x1, y1):
+    """A pixel box (left, top, right, bottom: the right and bottom edges outside it) from
+    one in points."""
+    return px(x0), px(y0), px(x1), px(y1)
+
+
+def put(dst, src, at=(0, 0)):
+    """Composites src over dst with its top-left corner at the point `at`."""
+    dst.alpha_composite(src, (px(at[0]), px(at[1])))
+
+
+def blur(radius):
+    return ImageFilter.GaussianBlur(px(radius))
+
+
+def _odd(n):
+    return n if sheetlib.SCALE == 1 else (n // 2) * 2 * sheetlib.SCALE + 1
+
+
+def grow_filter(n):
+    """MaxFilter over an n-point square (n odd)."""
+    return ImageFilter.MaxFilter(_odd(n))
+
+
+def shrink_filter(n):
+    """MinFilter over an n-point square (n odd)."""
+    return ImageFilter.MinFilter(_odd(n))
+
+
+def new_mask(w, h, value=0):
+    return Image.new("L", (px(w), px(h)), value)
+
+
+class draw:
+    """ImageDraw.Draw in points. A box's inclusive right and bottom pixel stays the last
+    pixel of that point; lines, polygons and radii scale as they are."""
+
+    def __init__(self, img):
+        self._d = ImageDraw.Draw(img)
+
+    @staticmethod
+    def _box(xy):
+        x0, y0, x1, y1 = xy
+        k = sheetlib.SCALE
+        return [x0 * k, y0 * k, (x1 + 1) * k - 1, (y1 + 1) * k - 1]
+
+    @staticmethod
+    def _points(xy):
+        return [(x * sheetlib.SCALE, y * sheetlib.SCALE) for x, y in xy]
+
+    @staticmethod
+    def _scaled(kw):
+        for key in ("width", "radius"):
+            if key in kw:
+                kw[key] = px(kw[key])
+        return kw
+
+    def rectangle(self, xy, **kw):
+        self._d.rectangle(self._box(xy), **self._scaled(kw))
+
+    def rounded_rectangle(self, xy, **kw):
+        self._d.rounded_rectangle(self._box(xy), **self._scaled(kw))
+
+    def ellipse(self, xy, **kw):
+        k = sheetlib.SCALE
+        x0, y0, x1, y1 = xy
+        self._d.ellipse([x0 * k, y0 * k, x1 * k, y1 * k], **self._scaled(kw))
+
+    def polygon(self, xy, **kw):
+        self._d.polygon(self._points(xy), **self._scaled(kw))
+
+    def line(self, xy, **kw):
+        self._d.line(self._points(xy), **self._scaled(kw))
+
+    def point(self, xy, fill):
+        x, y = xy
+        if sheetlib.SCALE == 1:
+            self._d.point(xy, fill=fill)
+        else:
+            self._d.rectangle(self._box((x, y, x, y)), fill=fill)
 
 TWEMOJI_DIR = os.path.join(sheetlib.HERE, "node_modules", "@twemoji", "svg")
 
@@ -42,44 +139,45 @@ WHITE = (255, 255, 255, 255)
 # Basic shapes
 
 def _big(w, h):
-    return Image.new("L", (w * SS, h * SS), 0)
+    return Image.new("L", (px(w) * SS, px(h) * SS), 0)
 
 
 def rrect_mask(w, h, r, inset=0):
     """Antialiased rounded-rectangle mask of size w x h, inset by `inset` px."""
     m = _big(w, h)
     d = ImageDraw.Draw(m)
-    i = inset * SS
-    rr = max(0, (r - inset)) * SS
-    d.rounded_rectangle([i, i, w * SS - 1 - i, h * SS - 1 - i], radius=rr, fill=255)
-    return m.resize((w, h), Image.LANCZOS)
+    i = px(inset) * SS
+    rr = px(max(0, (r - inset))) * SS
+    d.rounded_rectangle([i, i, px(w) * SS - 1 - i, px(h) * SS - 1 - i], radius=rr, fill=255)
+    return m.resize((px(w), px(h)), Image.LANCZOS)
 
 
 def ellipse_mask(w, h, inset=0):
     m = _big(w, h)
     d = ImageDraw.Draw(m)
-    i = inset * SS
-    d.ellipse([i, i, w * SS - 1 - i, h * SS - 1 - i], fill=255)
-    return m.resize((w, h), Image.LANCZOS)
+    i = px(inset) * SS
+    d.ellipse([i, i, px(w) * SS - 1 - i, px(h) * SS - 1 - i], fill=255)
+    return m.resize((px(w), px(h)), Image.LANCZOS)
 
 
 def polygon_mask(w, h, points):
     m = _big(w, h)
     d = ImageDraw.Draw(m)
-    d.polygon([(x * SS, y * SS) for x, y in points], fill=255)
-    return m.resize((w, h), Image.LANCZOS)
+    d.polygon([(px(x) * SS, px(y) * SS) for x, y in points], fill=255)
+    return m.resize((px(w), px(h)), Image.LANCZOS)
 
 
 def vgradient(w, h, top, bottom):
     """Vertical gradient (RGBA) from colour top to colour bottom."""
+    w, h = px(w), px(h)
     img = Image.new("RGBA", (w, h))
-    px = []
+    colours = []
     for y in range(h):
         t = y / max(1, h - 1)
         c = tuple(int(round(top[i] + (bottom[i] - top[i]) * t)) for i in range(3))
-        px.append(c + (255,))
+        colours.append(c + (255,))
     col = Image.new("RGBA", (1, h))
-    col.putdata(px)
+    col.putdata(colours)
     return col.resize((w, h), Image.NEAREST) if w > 1 else col
 
 
@@ -88,7 +186,7 @@ def hgradient(w, h, left, right):
 
 
 def solid(w, h, color):
-    return Image.new("RGBA", (w, h), tuple(color[:3]) + ((color[3],) if len(color) > 3 else (255,)))
+    return Image.new("RGBA", (px(w), px(h)), tuple(color[:3]) + ((color[3],) if len(color) > 3 else (255,)))
 
 
 def masked(fill, mask):
@@ -105,13 +203,14 @@ def shadowed(img, offset=(0, 3), blur=3, alpha=90, grow=None):
     pad = blur * 2 + max(abs(offset[0]), abs(offset[1]))
     if grow is not None:
         pad = grow
+    pad, offset, radius = px(pad), (px(offset[0]), px(offset[1])), px(blur)
     w, h = img.size
     out = Image.new("RGBA", (w + 2 * pad, h + 2 * pad), (0, 0, 0, 0))
     sh = Image.new("RGBA", img.size, (0, 0, 0, 255))
     sh.putalpha(img.getchannel("A").point(lambda a: a * alpha // 255))
     layer = Image.new("RGBA", out.size, (0, 0, 0, 0))
     layer.paste(sh, (pad + offset[0], pad + offset[1]))
-    layer = layer.filter(ImageFilter.GaussianBlur(blur))
+    layer = layer.filter(ImageFilter.GaussianBlur(radius))
     out.alpha_composite(layer)
     out.alpha_composite(img, (pad, pad))
     return out
@@ -138,9 +237,9 @@ def shape_box(w, h, r, scheme="orange", border=3, gloss=True, kind="rrect"):
             gm = ellipse_mask(w, h, border + max(2, h // 14))
         else:
             gm = rrect_mask(w, h, r, border + max(1, h // 18))
-        gmask = Image.new("L", (w, h), 0)
-        gmask.paste(gm.crop((0, 0, w, gh)), (0, 0))
-        layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        gmask = new_mask(w, h)
+        gmask.paste(gm.crop(box(0, 0, w, gh)), (0, 0))
+        layer = Image.new("RGBA", (px(w), px(h)), (0, 0, 0, 0))
         layer.paste(gl, (0, 0))
         layer.putalpha(ImageChops.multiply(layer.getchannel("A"), gmask))
         img.alpha_composite(layer)
@@ -156,7 +255,7 @@ def panel(w, h, r=18, scheme="cream", border=4, inner_line=True):
         line = masked(solid(w, h, edge[:3] + (70,)), rrect_mask(w, h, r, border + 5))
         line2 = rrect_mask(w, h, r, border + 7)
         a = ImageChops.subtract(line.getchannel("A"), line2.point(lambda v: v))
-        l = Image.new("RGBA", (w, h), edge[:3] + (0,))
+        l = Image.new("RGBA", (px(w), px(h)), edge[:3] + (0,))
         l.putalpha(a.point(lambda v: v * 90 // 255))
         img.alpha_composite(l)
     return img
@@ -166,7 +265,8 @@ def panel(w, h, r=18, scheme="cream", border=4, inner_line=True):
 # Text
 
 def dilate(mask, r):
-    """Grows a mask by a disc of radius r (round corners, unlike a box filter)."""
+    """Grows a mask by a disc of radius r points (round corners, unlike a box filter)."""
+    r = px(r)
     out = mask.copy()
     ri = int(math.ceil(r))
     for dy in range(-ri, ri + 1):
@@ -182,22 +282,24 @@ def text(img, xy, s, size, fill=WHITE, stroke=0, stroke_fill=BROWN, anchor="mm",
     The outline is the text's own shape grown by a disc, which keeps the font's
     overlapping contours from showing through as seams.
     """
-    f = sheetlib.font(size)
-    box = f.getbbox(s, anchor=anchor)
-    pad = stroke + 4
-    w, h = box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad + 4
-    ox, oy = int(math.floor(xy[0] + box[0])) - pad, int(math.floor(xy[1] + box[1])) - pad
+    f = sheetlib.font(px(size))
+    bb = f.getbbox(s, anchor=anchor)
+    pad = px(stroke + 4)
+    w, h = bb[2] - bb[0] + 2 * pad, bb[3] - bb[1] + 2 * pad + px(4)
+    x, y = px(xy[0]), px(xy[1])
+    ox, oy = int(math.floor(x + bb[0])) - pad, int(math.floor(y + bb[1])) - pad
     local = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    at = (xy[0] - ox, xy[1] - oy)
+    at = (x - ox, y - oy)
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).text(at, s, font=f, fill=255, anchor=anchor)
+    tone = lambda c: Image.new("RGBA", (w, h), tuple(c[:3]) + ((c[3],) if len(c) > 3 else (255,)))
     if stroke:
         ring = dilate(mask, stroke)
         if shadow:
-            sh = ImageChops.offset(ring, 0, max(1, size // 14))
-            local.alpha_composite(masked(solid(w, h, (0, 0, 0, 90)), sh))
-        local.alpha_composite(masked(solid(w, h, stroke_fill), ring))
-    local.alpha_composite(masked(solid(w, h, fill), mask))
+            sh = ImageChops.offset(ring, 0, px(max(1, size // 14)))
+            local.alpha_composite(masked(tone((0, 0, 0, 90)), sh))
+        local.alpha_composite(masked(tone(stroke_fill), ring))
+    local.alpha_composite(masked(tone(fill), mask))
     img.alpha_composite(local, (ox, oy)) if ox >= 0 and oy >= 0 else _composite_clipped(img, local, ox, oy)
     return img
 
@@ -222,7 +324,7 @@ def label_pic(s, size, fill=WHITE, stroke=3, stroke_fill=BROWN, pad=4):
     """A tight picture of outlined text with a soft shadow."""
     w, h, box = sheetlib.text_size(s, size, stroke)
     W, H = w + 2 * pad, h + 2 * pad + 2
-    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    img = canvas(W, H)
     text(img, (W / 2, H / 2 - 1), s, size, fill, stroke, stroke_fill, anchor="mm")
     return img
 
@@ -235,6 +337,7 @@ _emoji_cache = {}
 
 def emoji(code, size):
     """A Twemoji picture (code like '1fa99' or '1f468-200d-1f373') size x size."""
+    size = px(size)
     key = (code, size)
     if key in _emoji_cache:
         return _emoji_cache[key].copy()
@@ -251,7 +354,9 @@ def emoji(code, size):
 
 
 def paste_center(dst, src, cx, cy):
-    dst.alpha_composite(src, (int(round(cx - src.size[0] / 2)), int(round(cy - src.size[1] / 2))))
+    """Composites src over dst centred on the point (cx, cy)."""
+    dst.alpha_composite(src, (int(round(px(cx) - src.size[0] / 2)),
+                              int(round(px(cy) - src.size[1] / 2))))
     return dst
 
 
@@ -276,11 +381,11 @@ def desaturate(img, dim=0.7, alpha=1.0):
 def outline(img, width=3, color=WHITE):
     """Adds a solid outline around the opaque part of a picture."""
     w, h = img.size
-    pad = width + 1
+    pad = px(width + 1)
     out = Image.new("RGBA", (w + 2 * pad, h + 2 * pad), (0, 0, 0, 0))
     a = Image.new("L", out.size, 0)
     a.paste(img.getchannel("A"), (pad, pad))
-    grown = a.filter(ImageFilter.MaxFilter(2 * width + 1)).filter(ImageFilter.GaussianBlur(0.7))
+    grown = a.filter(ImageFilter.MaxFilter(2 * px(width) + 1)).filter(blur(0.7))
     ring = Image.new("RGBA", out.size, tuple(color[:3]) + (255,))
     ring.putalpha(grown)
     out.alpha_composite(ring)
@@ -289,14 +394,15 @@ def outline(img, width=3, color=WHITE):
 
 
 def fit(img, w, h):
-    """Scales a picture down (or up) to fit in w x h, keeping its aspect."""
+    """Scales a picture down (or up) to fit in w x h points, keeping its aspect."""
+    w, h = px(w), px(h)
     s = min(w / img.size[0], h / img.size[1])
     nw, nh = max(1, int(round(img.size[0] * s))), max(1, int(round(img.size[1] * s)))
     return img.resize((nw, nh), Image.LANCZOS)
 
 
 def canvas(w, h, color=(0, 0, 0, 0)):
-    return Image.new("RGBA", (w, h), color)
+    return Image.new("RGBA", (px(w), px(h)), color)
 
 
 def centered(img, w, h):
@@ -320,10 +426,11 @@ def button(w, h, label, scheme="orange", size=None, icon=None, radius=None, pad_
     if icon:
         ic = emoji(icon, int(h * 0.62))
         tw = sheetlib.text_size(label, size, 2)[0]
-        total = ic.size[0] + 6 + tw
+        iw = ic.size[0] / sheetlib.SCALE
+        total = iw + 6 + tw
         x0 = (w - total) / 2
-        paste_center(img, ic, x0 + ic.size[0] / 2, h / 2)
-        tx = x0 + ic.size[0] + 6 + tw / 2
+        paste_center(img, ic, x0 + iw / 2, h / 2)
+        tx = x0 + iw + 6 + tw / 2
     if label:
         text(img, (tx, h / 2 - 1), label, size, WHITE, stroke=max(2, size // 10),
              stroke_fill=stroke_col)
@@ -358,10 +465,10 @@ def ribbon(w, h, label, scheme="red", size=None):
         m = polygon_mask(w, h, pts)
         dark = tuple(int(c * 0.72) for c in bottom)
         img.alpha_composite(masked(solid(w, h, edge), m))
-        inner = m.filter(ImageFilter.MinFilter(5))
+        inner = m.filter(shrink_filter(5))
         img.alpha_composite(masked(solid(w, h, dark), inner))
     body = shape_box(w - 2 * tail, body_h, 10, scheme, border=3)
-    img.alpha_composite(body, (tail, y0))
+    put(img, body, (tail, y0))
     if size is None:
         size = fit_size(label, w - 2 * tail - 30, body_h - 12, int(body_h * 0.62))
     text(img, (w / 2, y0 + body_h / 2 - 1), label, size, WHITE, stroke=max(2, size // 9),
@@ -383,7 +490,7 @@ def star(w, h, filled=True):
     pts = star_points(w / 2, h * 0.53, min(w, h) * 0.5, min(w, h) * 0.24)
     outer = polygon_mask(w, h, pts)
     bw = max(2, w // 14)
-    inner = outer.filter(ImageFilter.MinFilter(2 * bw + 1))
+    inner = outer.filter(shrink_filter(2 * bw + 1))
     if filled:
         img = masked(solid(w, h, (170, 90, 0)), outer)
         img.alpha_composite(masked(vgradient(w, h, (255, 244, 140), (250, 170, 10)), inner))
@@ -396,7 +503,7 @@ def star(w, h, filled=True):
 
 
 def check_mark(w, h, color=(60, 190, 60)):
-    img = canvas(w, h)
+    w, h = px(w), px(h)
     big = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     pts = [(0.12 * w * SS, 0.52 * h * SS), (0.40 * w * SS, 0.80 * h * SS),
@@ -419,11 +526,12 @@ def noise_texture(w, h, seed, scale=8, amp=18):
     sw, sh = max(2, w // scale), max(2, h // scale)
     small = Image.new("L", (sw, sh))
     small.putdata([128 + rng.randint(-amp, amp) for _ in range(sw * sh)])
-    return small.resize((w, h), Image.BICUBIC)
+    return small.resize((px(w), px(h)), Image.BICUBIC)
 
 
 def radial_alpha(w, h, inner=0.0, power=1.6, peak=255):
     """An L image that is `peak` at the centre and fades to 0 at the edge."""
+    w, h = px(w), px(h)
     img = Image.new("L", (w, h))
     cx, cy = (w - 1) / 2, (h - 1) / 2
     data = []

@@ -13,7 +13,8 @@ from PIL import Image, ImageDraw, ImageFilter, ImageChops
 import artkit as A
 import sheetlib as S
 
-K = 4  # drawing scale
+K = 4  # drawing scale: each glyph is drawn four times its usual size, then scaled down to
+       # its size at the picture scale being drawn (S.SCALE)
 
 # name: (glyph w, glyph h, eleventh glyph, top colour, bottom colour, outline, outline px)
 ATLASES = {
@@ -114,21 +115,26 @@ def glyph(ch, gw, gh, top, bottom, edge, stroke, ink_scale):
         fill_mask = grow(fill_mask, bold // 2)
     edge_mask = grow(fill_mask, stroke * K)
     img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-    img.alpha_composite(A.masked(A.solid(W, H, edge), edge_mask))
-    img.alpha_composite(A.masked(A.vgradient(W, H, top, bottom), fill_mask))
-    return img.resize((gw, gh), Image.LANCZOS)
+    # W x H pixels whatever the scale: artkit's fills take points
+    img.alpha_composite(A.masked(A.solid(W // S.SCALE, H // S.SCALE, edge), edge_mask))
+    img.alpha_composite(A.masked(A.vgradient(W // S.SCALE, H // S.SCALE, top, bottom), fill_mask))
+    return img.resize((A.px(gw), A.px(gh)), Image.LANCZOS)
 
 
 def atlas(name):
     gw, gh, extra, top, bottom, edge, stroke = ATLASES[name]
-    img = Image.new("RGBA", (gw * 11, gh), (0, 0, 0, 0))
+    img = A.canvas(gw * 11, gh)
     for i, ch in enumerate("0123456789" + extra):
-        img.alpha_composite(glyph(ch, gw, gh, top, bottom, edge, stroke,
-                                  INK_WIDTH.get(name, 1.0)), (i * gw, 0))
+        A.put(img, glyph(ch, gw, gh, top, bottom, edge, stroke, INK_WIDTH.get(name, 1.0)),
+              (i * gw, 0))
     return img
 
 
 def main():
+    S.at_each_scale(draw_atlases)
+
+
+def draw_atlases():
     shown = {}
     for name in sorted(ATLASES):
         img = atlas(name)

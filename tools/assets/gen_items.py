@@ -32,31 +32,54 @@ def render_svg(path, size):
     return Image.open(io.BytesIO(png)).convert("RGBA")
 
 
-def item_picture(svg, box):
-    """The picture of one item: longer side of the emoji = box - MARGIN,
-    shadow included the frame never exceeds box x box."""
-    big = render_svg(svg, box * 4)
+def _drawn(svg, box, k, size=None):
+    """The item's picture at k pixels a point before its trim, and the drawn emoji's size
+    in points (given, or worked out as the usual picture does)."""
+    big = render_svg(svg, box * 4 * k)
     big = big.crop(big.getchannel("A").getbbox())
-    side = box - MARGIN
     w, h = big.size
-    scale = side / max(w, h)
-    size = (max(1, round(w * scale)), max(1, round(h * scale)))
-    small = big.resize(size, Image.LANCZOS)
+    if size is None:
+        scale = (box - MARGIN) / max(w, h)
+        size = (max(1, round(w * scale)), max(1, round(h * scale)))
+    small = big.resize((size[0] * k, size[1] * k), Image.LANCZOS)
     pad = 2
-    out = Image.new("RGBA", (size[0] + SHADOW[0] + 2 * pad, size[1] + SHADOW[1] + 2 * pad),
-                    (0, 0, 0, 0))
+    out = Image.new("RGBA", ((size[0] + SHADOW[0] + 2 * pad) * k,
+                             (size[1] + SHADOW[1] + 2 * pad) * k), (0, 0, 0, 0))
     alpha = small.getchannel("A").point(lambda a: int(a * SHADOW_ALPHA))
-    shadow = Image.new("RGBA", size, (40, 30, 20, 0))
+    shadow = Image.new("RGBA", small.size, (40, 30, 20, 0))
     shadow.putalpha(alpha)
     layer = Image.new("RGBA", out.size, (0, 0, 0, 0))
-    layer.paste(shadow, (pad + SHADOW[0], pad + SHADOW[1]))
-    layer = layer.filter(ImageFilter.GaussianBlur(1))
+    layer.paste(shadow, ((pad + SHADOW[0]) * k, (pad + SHADOW[1]) * k))
+    layer = layer.filter(ImageFilter.GaussianBlur(k))
     out.alpha_composite(layer)
-    out.alpha_composite(small, (pad, pad))
-    return out.crop(out.getchannel("A").getbbox())
+    out.alpha_composite(small, (pad * k, pad * k))
+    return out, size
+
+
+_usual = {}
+
+
+def item_picture(svg, box):
+    """The picture of one item: longer side of the emoji = box - MARGIN,
+    shadow included the frame never exceeds box x box. At double size it is drawn from the
+    SVG with twice the pixels, trimmed where the usual picture is, so it covers the same
+    points."""
+    k = sheetlib.SCALE
+    if k == 1 or (svg, box) not in _usual:
+        out, size = _drawn(svg, box, 1)
+        _usual[(svg, box)] = (size, out.getchannel("A").getbbox())
+        if k == 1:
+            return out.crop(_usual[(svg, box)][1])
+    size, trim = _usual[(svg, box)]
+    out = _drawn(svg, box, k, size)[0]
+    return out.crop(tuple(v * k for v in trim))
 
 
 def main():
+    sheetlib.at_each_scale(draw_sheet)
+
+
+def draw_sheet():
     kinds = itemtable.load_kinds()
     images = {}
     for k in kinds:

@@ -19,7 +19,7 @@ W, H = 800, 480
 
 def rays(w, h, cx, cy, n, color, alpha, rot=0.0):
     layer = A.canvas(w, h)
-    d = ImageDraw.Draw(layer)
+    d = A.draw(layer)
     R = math.hypot(w, h)
     for i in range(n):
         a0 = math.radians(rot + i * 360 / n)
@@ -31,9 +31,9 @@ def rays(w, h, cx, cy, n, color, alpha, rot=0.0):
 
 def bokeh(img, seed, n, colors, rmin, rmax, amin, amax, avoid=()):
     rng = random.Random(seed)
-    layer = A.canvas(*img.size)
-    d = ImageDraw.Draw(layer)
-    w, h = img.size
+    layer = A.canvas(*A.size(img))
+    d = A.draw(layer)
+    w, h = A.size(img)
     for _ in range(n):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         if any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in avoid):
@@ -41,7 +41,7 @@ def bokeh(img, seed, n, colors, rmin, rmax, amin, amax, avoid=()):
         r = rng.uniform(rmin, rmax)
         c = rng.choice(colors)
         d.ellipse([x - r, y - r, x + r, y + r], fill=c + (rng.randint(amin, amax),))
-    img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(1.5)))
+    img.alpha_composite(layer.filter(A.blur(1.5)))
 
 
 def radial_bg(w, h, inner, outer, cx=None, cy=None):
@@ -55,7 +55,7 @@ def radial_bg(w, h, inner, outer, cx=None, cy=None):
             t = min(1.0, math.hypot(x - cx / 4, y - cy / 4) / R)
             px.append(tuple(int(inner[i] + (outer[i] - inner[i]) * t) for i in range(3)) + (255,))
     small.putdata(px)
-    return small.resize((w, h), Image.BICUBIC)
+    return small.resize((A.px(w), A.px(h)), Image.BICUBIC)
 
 
 # --------------------------------------------------------------------------
@@ -66,7 +66,7 @@ def desk():
     img = A.vgradient(W, H, (226, 176, 120), (196, 140, 88))
     rng = random.Random(7)
     grain = A.canvas(W, H)
-    d = ImageDraw.Draw(grain)
+    d = A.draw(grain)
     plank_h = 96
     for p in range(H // plank_h + 1):
         y0 = p * plank_h
@@ -81,9 +81,9 @@ def desk():
             d.line(pts, fill=(110, 60, 24, rng.randint(18, 40)), width=rng.choice([1, 1, 2]))
         d.rectangle([0, y0, W, y0 + 2], fill=(96, 52, 20, 120))
         d.rectangle([0, y0 + 3, W, y0 + 3], fill=(255, 220, 170, 60))
-    img.alpha_composite(grain.filter(ImageFilter.GaussianBlur(0.6)))
+    img.alpha_composite(grain.filter(A.blur(0.6)))
     # soft light in the middle, darker corners
-    vig = A.radial_alpha(W // 4, H // 4, inner=0.35, power=1.0, peak=255).resize((W, H), Image.BICUBIC)
+    vig = A.radial_alpha(W // 4, H // 4, inner=0.35, power=1.0, peak=255).resize((A.px(W), A.px(H)), Image.BICUBIC)
     dark = A.solid(W, H, (60, 30, 10))
     dark.putalpha(ImageChops.invert(vig).point(lambda v: v * 70 // 255))
     img.alpha_composite(dark)
@@ -96,23 +96,23 @@ def main_menu():
     img.alpha_composite(rays(W, H, W / 2, 150, 18, (255, 255, 255), 34, rot=5))
     sun = A.solid(240, 240, (255, 250, 210))
     sun.putalpha(A.radial_alpha(240, 240, 0.2, 1.5, 200))
-    img.alpha_composite(sun, (W // 2 - 120, 30))
+    A.put(img, sun, (W // 2 - 120, 30))
     # clouds
     rng = random.Random(11)
     cl = A.canvas(W, H)
-    d = ImageDraw.Draw(cl)
+    d = A.draw(cl)
     for cx, cy, s in ((110, 80, 1.0), (690, 70, 1.2), (560, 180, 0.7), (240, 190, 0.6)):
         for dx, dy, r in ((0, 0, 34), (36, 6, 28), (-36, 8, 26), (16, -18, 26), (-14, -14, 22)):
             d.ellipse([cx + dx * s - r * s, cy + dy * s - r * s, cx + dx * s + r * s, cy + dy * s + r * s],
                       fill=(255, 255, 255, 235))
-    img.alpha_composite(cl.filter(ImageFilter.GaussianBlur(1)))
+    img.alpha_composite(cl.filter(A.blur(1)))
     # hills
     hills = A.canvas(W, H)
-    hd = ImageDraw.Draw(hills)
+    hd = A.draw(hills)
     hd.ellipse([-200, 300, 520, 760], fill=(120, 200, 80, 255))
     hd.ellipse([300, 310, 1040, 780], fill=(100, 186, 70, 255))
     hd.ellipse([-100, 370, 900, 820], fill=(136, 214, 92, 255))
-    img.alpha_composite(hills.filter(ImageFilter.GaussianBlur(0.8)))
+    img.alpha_composite(hills.filter(A.blur(0.8)))
     # the school and some friends on the hills, away from the buttons
     A.paste_center(img, A.outline(A.emoji("1f3eb", 110), 3), 560, 300)
     A.paste_center(img, A.outline(A.emoji("1f333", 80), 2), 470, 318)
@@ -126,11 +126,11 @@ def main_menu():
     title = A.canvas(W, 200)
     A.text(title, (W / 2, 120), "火眼金睛", 104, (255, 232, 90, 255), stroke=9,
            stroke_fill=(170, 50, 10, 255))
-    glow = title.getchannel("A").filter(ImageFilter.GaussianBlur(10))
+    glow = title.getchannel("A").filter(A.blur(10))
     g = A.solid(W, 200, (255, 255, 255))
     g.putalpha(glow.point(lambda v: v * 160 // 255))
-    img.alpha_composite(g, (0, 20))
-    img.alpha_composite(title, (0, 20))
+    A.put(img, g, (0, 20))
+    A.put(img, title, (0, 20))
     A.paste_center(img, A.outline(A.emoji("1f50d", 86).rotate(-15, expand=True, resample=Image.BICUBIC), 3), 640, 105)
     A.paste_center(img, A.outline(A.emoji("1f440", 64), 3), 160, 100)
     sub = A.label_pic("找呀找呀找物品", 26, A.WHITE, stroke=3, stroke_fill=(30, 100, 170, 255))
@@ -145,14 +145,14 @@ def chapter_bg():
     bokeh(img, 21, 60, [(255, 255, 255), (255, 220, 120), (160, 200, 255)], 2, 7, 60, 160)
     floor = A.vgradient(W, 90, (60, 40, 130), (26, 16, 70))
     floor.putalpha(A.vgradient(W, 90, (0, 0, 0), (230, 230, 230)).getchannel("R"))
-    img.alpha_composite(floor, (0, H - 90))
+    A.put(img, floor, (0, H - 90))
     return img
 
 
 def round_bg():
     """roundbg.jpg: a school exercise book, lined paper with a margin."""
     img = A.vgradient(W, H, (255, 252, 240), (250, 242, 220))
-    d = ImageDraw.Draw(img)
+    d = A.draw(img)
     for y in range(96, H, 28):
         d.line([(0, y), (W, y)], fill=(150, 190, 235, 255), width=1)
     d.line([(60, 0), (60, H)], fill=(240, 120, 120, 255), width=2)
@@ -161,7 +161,7 @@ def round_bg():
         d.ellipse([18, y - 10, 38, y + 10], fill=(215, 205, 185, 255))
         d.ellipse([21, y - 7, 35, y + 7], fill=(180, 170, 150, 255))
     top = A.vgradient(W, 84, (255, 196, 90), (250, 160, 60))
-    img.alpha_composite(top, (0, 0))
+    A.put(img, top, (0, 0))
     d.rectangle([0, 84, W, 87], fill=(200, 110, 30, 255))
     rng = random.Random(5)
     for code, x, y, s, r in (("270f", 740, 44, 40, -30), ("1f4cf", 125, 44, 40, 20),
@@ -176,11 +176,11 @@ def result_bg():
     img.alpha_composite(rays(W, H, W / 2, 190, 20, (255, 255, 230), 46, rot=0))
     glow = A.solid(420, 420, (255, 255, 230))
     glow.putalpha(A.radial_alpha(420, 420, 0.1, 1.4, 190))
-    img.alpha_composite(glow, (W // 2 - 210, 190 - 210))
+    A.put(img, glow, (W // 2 - 210, 190 - 210))
     bokeh(img, 33, 50, [(255, 255, 255), (255, 240, 160)], 2, 6, 80, 180)
     base = A.vgradient(W, 120, (230, 110, 40), (180, 70, 20))
     base.putalpha(A.vgradient(W, 120, (0, 0, 0), (210, 210, 210)).getchannel("R"))
-    img.alpha_composite(base, (0, H - 120))
+    A.put(img, base, (0, H - 120))
     return img
 
 
@@ -214,18 +214,18 @@ def chapter_card(i):
     img.alpha_composite(r)
     disc = A.solid(220, 220, (255, 255, 255))
     disc.putalpha(A.radial_alpha(220, 220, 0.3, 1.2, 150))
-    img.alpha_composite(disc, (w // 2 - 110, 130 - 110))
+    A.put(img, disc, (w // 2 - 110, 130 - 110))
     A.paste_center(img, A.outline(A.emoji(big, 150), 4), w / 2, 130)
     for j, code in enumerate(small):
         A.paste_center(img, A.outline(A.emoji(code, 40), 2), 60 + j * 110, 232)
     plate = A.shape_box(260, 64, 32, "cream", border=3)
-    img.alpha_composite(plate, ((w - 260) // 2, h - 82))
+    A.put(img, plate, ((w - 260) // 2, h - 82))
     size = A.fit_size(name, 230, 56, 40)
     A.text(img, (w / 2, h - 51), name, size, (255, 255, 255, 255), stroke=4,
            stroke_fill=stroke + (255,))
     if i == 0:
         tag = A.ribbon(180, 40, "挑战模式", "orange")
-        img.alpha_composite(tag, ((w - 180) // 2, 10))
+        A.put(img, tag, ((w - 180) // 2, 10))
     return img
 
 
@@ -247,11 +247,11 @@ def round_card(kind):
     img = A.masked(A.solid(w, h, (255, 255, 255)), A.rrect_mask(w, h, 18))
     img.alpha_composite(A.masked(A.solid(w, h, edge), A.rrect_mask(w, h, 18, 3)))
     img.alpha_composite(A.masked(A.vgradient(w, h, top, bottom), A.rrect_mask(w, h, 18, 6)))
-    hl = A.masked(A.solid(w, h, (255, 255, 255, 70)), A.rrect_mask(w, h, 14, 9)).crop((0, 0, w, 40))
+    hl = A.masked(A.solid(w, h, (255, 255, 255, 70)), A.rrect_mask(w, h, 14, 9)).crop(A.box(0, 0, w, 40))
     img.alpha_composite(hl, (0, 0))
     # a lighter well behind the stars
     well = A.masked(A.solid(w - 16, 34, (0, 0, 0, 60)), A.rrect_mask(w - 16, 34, 12))
-    img.alpha_composite(well, (8, 72))
+    A.put(img, well, (8, 72))
     if kind == "gold":
         A.paste_center(img, A.emoji("1fa99", 22), 18, 16)
         A.paste_center(img, A.emoji("1fa99", 22), w - 18, 16)
@@ -264,6 +264,10 @@ def cooldown_cover():
 
 
 def main():
+    S.at_each_scale(draw_pictures)
+
+
+def draw_pictures():
     S.save_jpg(desk(), S.asset_path("bj0.jpg"))
     S.save_jpg(main_menu(), S.asset_path("fm.jpg"))
     S.save_jpg(chapter_bg(), S.asset_path("background.jpg"))

@@ -1,7 +1,7 @@
 """Interface sheets: anniu, jineng, ui, menu, menu1, menu3, gameplay.
 
 Every frame the screens ask for, sized for where the screens put it (800 x 480
-design points, one pixel per point). Writes assets/<sheet>.png/.plist and a
+design points), drawn in points at each picture scale (artkit). Writes assets/<sheet>.png/.plist and a
 contact sheet per sheet into tools/assets/out/.
 """
 
@@ -33,17 +33,17 @@ def dark_plate(w, h, r=10, alpha=200):
     body = img.getchannel("A").point(lambda a: min(a, alpha) if a > 0 else 0)
     rim = A.rrect_mask(w, h, r).point(lambda a: a)
     inner = A.rrect_mask(w, h, r, 2)
-    a = ImageChops.add(ImageChops.subtract(rim, inner), ImageChops.multiply(inner, Image.new("L", (w, h), alpha)))
+    a = ImageChops.add(ImageChops.subtract(rim, inner), ImageChops.multiply(inner, A.new_mask(w, h, alpha)))
     img.putalpha(a)
     return img
 
 
 def bar(w, h, gold_edge="bottom"):
     img = A.vgradient(w, h, (66, 132, 214), (30, 78, 160))
-    d = ImageDraw.Draw(img)
+    d = A.draw(img)
     # subtle diagonal stripes
     stripe = A.canvas(w, h)
-    sd = ImageDraw.Draw(stripe)
+    sd = A.draw(stripe)
     for x in range(-h, w + h, 22):
         sd.polygon([(x, 0), (x + 10, 0), (x + 10 - h, h), (x - h, h)], fill=(255, 255, 255, 14))
     img.alpha_composite(stripe)
@@ -67,9 +67,9 @@ def ui_frames():
     f["goldd.png"] = A.fit(A.emoji("1f4b0", 64), 72, 60)
     # top bar: target slots on top, the time-bar trough along the bottom 20 rows
     top = bar(800, 64, "none")
-    d = ImageDraw.Draw(top)
+    d = A.draw(top)
     trough = A.masked(A.vgradient(800, 22, (12, 20, 40), (30, 44, 76)), A.rrect_mask(800, 22, 6))
-    top.alpha_composite(trough, (0, 42))
+    A.put(top, trough, (0, 42))
     d.rectangle([0, 62, 800, 63], fill=(255, 206, 72, 255))
     f["listitem1.png"] = top
     f["listitem2.png"] = bar(800, 56, "top")
@@ -90,7 +90,7 @@ def ui_frames():
     # 551 points below it, which from the top copy falls between rows 1 and 2 (the other
     # copies' lie under row 1, out of the list).
     st = A.canvas(600, 555)
-    sd = ImageDraw.Draw(st)
+    sd = A.draw(st)
     for y in (61, 550):
         for x in range(0, 600, 12):
             sd.rounded_rectangle([x, y, x + 5, y + 1], radius=1, fill=(200, 160, 110, 150))
@@ -100,7 +100,7 @@ def ui_frames():
     gp = dark_plate(180, 56, 14, 200)
     badge = A.masked(A.solid(40, 40, (255, 206, 72)), A.ellipse_mask(40, 40))
     badge.alpha_composite(A.masked(A.solid(40, 40, (196, 60, 40)), A.ellipse_mask(40, 40, 3)))
-    gp.alpha_composite(badge, (8, 8))
+    A.put(gp, badge, (8, 8))
     A.paste_center(gp, A.emoji("1f6a9", 26), 28, 28)
     A.text(gp, (81, 12), "-", 22, A.WHITE, stroke=2, stroke_fill=(20, 20, 40, 255))
     A.text(gp, (65, 42), "章", 16, (255, 230, 140, 255), stroke=2, stroke_fill=(60, 30, 0, 255))
@@ -111,7 +111,7 @@ def ui_frames():
     badge = A.shape_box(150, 110, 55, "purple", border=3, kind="ellipse")
     badge = A.masked(A.solid(150, 110, (255, 240, 255)), A.ellipse_mask(150, 110))
     badge.alpha_composite(A.masked(A.solid(150, 110, (240, 210, 240)), A.ellipse_mask(150, 110, 4)))
-    gg.alpha_composite(badge, (112 - 75, 190 - 96 - 55))
+    A.put(gg, badge, (112 - 75, 190 - 96 - 55))
     A.paste_center(gg, A.emoji("1f389", 44), 112 - 58, 190 - 96 - 48)
     A.paste_center(gg, A.emoji("1f389", 44).transpose(Image.FLIP_LEFT_RIGHT), 112 + 58, 190 - 96 - 48)
     A.text(gg, (370, 40), "新章节开启", 26, (255, 255, 255, 255), stroke=3, stroke_fill=(146, 7, 134, 255))
@@ -129,20 +129,20 @@ def prop_plate(socket, badge, square_bottom=False):
     inner = A.rrect_mask(w, h, 14, 2)
     if square_bottom:
         # the edge that meets the screen's: square corners, no rim along it
-        shape.paste(255, (0, h // 2, w, h))
-        inner.paste(255, (2, h // 2, w - 2, h))
+        shape.paste(255, A.box(0, h // 2, w, h))
+        inner.paste(255, A.box(2, h // 2, w - 2, h))
     plate = A.masked(A.vgradient(w, h, (120, 176, 240), (52, 104, 190)), shape)
-    plate.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255, 60)), shape).crop((0, 0, w, 3)), (0, 0))
+    plate.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255, 60)), shape).crop(A.box(0, 0, w, 3)), (0, 0))
     edge = A.solid(w, h, (20, 46, 110))
     edge.putalpha(ImageChops.subtract(shape, inner))
     plate.alpha_composite(edge)
     sx, sy = socket
-    plate.alpha_composite(A.masked(A.solid(48, 48, (16, 34, 84, 140)), A.ellipse_mask(48, 48)),
-                          (sx - 24, sy - 24))
+    A.put(plate, A.masked(A.solid(48, 48, (16, 34, 84, 140)), A.ellipse_mask(48, 48)),
+          (sx - 24, sy - 24))
     bx, by = badge
     disc = A.masked(A.solid(26, 22, (200, 40, 40, 255)), A.rrect_mask(26, 22, 11))
     disc.alpha_composite(A.masked(A.solid(26, 22, (240, 80, 70, 255)), A.rrect_mask(26, 22, 11, 2)))
-    plate.alpha_composite(disc, (bx - 13, by - 11))
+    A.put(plate, disc, (bx - 13, by - 11))
     return plate
 
 
@@ -150,10 +150,10 @@ def prop_picture(code, name):
     w, h = 110, 104
     img = A.canvas(w, h)
     disc = A.shape_box(74, 74, 37, "cream", border=3, kind="ellipse")
-    img.alpha_composite(disc, ((w - 74) // 2, 2))
+    A.put(img, disc, ((w - 74) // 2, 2))
     A.paste_center(img, A.emoji(code, 52), w / 2, 39)
     plate = A.shape_box(96, 28, 14, "orange", border=2)
-    img.alpha_composite(plate, ((w - 96) // 2, h - 30))
+    A.put(img, plate, ((w - 96) // 2, h - 30))
     A.text(img, (w / 2, h - 17), name, 18, A.WHITE, stroke=2, stroke_fill=(140, 60, 0, 255))
     return img
 
@@ -162,24 +162,25 @@ def prop_picture(code, name):
 # Button sheet
 
 def back_glyph(img):
-    w, h = img.size
+    w, h = A.size(img)
     m = A.polygon_mask(w, h, [(w * 0.24, h * 0.5), (w * 0.54, h * 0.22), (w * 0.54, h * 0.39),
                               (w * 0.78, h * 0.39), (w * 0.78, h * 0.61), (w * 0.54, h * 0.61),
                               (w * 0.54, h * 0.78)])
-    ring = m.filter(ImageFilter.MaxFilter(5))
+    ring = m.filter(A.grow_filter(5))
     img.alpha_composite(A.masked(A.solid(w, h, (140, 60, 0)), ring))
     img.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255)), m))
 
 
 def pause_glyph(img):
-    w, h = img.size
-    big = Image.new("L", (w * 4, h * 4), 0)
+    w, h = A.size(img)
+    pw, ph = img.size
+    big = Image.new("L", (pw * 4, ph * 4), 0)
     d = ImageDraw.Draw(big)
     for x0 in (0.32, 0.56):
-        d.rounded_rectangle([x0 * w * 4, 0.28 * h * 4, (x0 + 0.13) * w * 4, 0.72 * h * 4],
-                            radius=w * 0.05 * 4, fill=255)
-    m = big.resize((w, h), Image.LANCZOS)
-    ring = m.filter(ImageFilter.MaxFilter(5))
+        d.rounded_rectangle([x0 * pw * 4, 0.28 * ph * 4, (x0 + 0.13) * pw * 4, 0.72 * ph * 4],
+                            radius=pw * 0.05 * 4, fill=255)
+    m = big.resize((pw, ph), Image.LANCZOS)
+    ring = m.filter(A.grow_filter(5))
     img.alpha_composite(A.masked(A.solid(w, h, (16, 56, 130)), ring))
     img.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255)), m))
 
@@ -188,10 +189,10 @@ def arrow_left(w, h):
     img = A.canvas(w, h)
     pts = [(4, h / 2), (w - 6, 6), (w - 6, h - 6)]
     m = A.polygon_mask(w, h, pts)
-    m = m.filter(ImageFilter.GaussianBlur(0.5))
-    edge = m.filter(ImageFilter.MaxFilter(5))
+    m = m.filter(A.blur(0.5))
+    edge = m.filter(A.grow_filter(5))
     img.alpha_composite(A.masked(A.solid(w, h, (158, 70, 8)), edge))
-    inner = m.filter(ImageFilter.MinFilter(5))
+    inner = m.filter(A.shrink_filter(5))
     img.alpha_composite(A.masked(A.vgradient(w, h, (255, 210, 80), (245, 128, 24)), inner))
     hl = A.polygon_mask(w, h, [(16, h / 2 - 2), (w - 14, 16), (w - 14, h / 2 - 2)])
     img.alpha_composite(A.masked(A.solid(w, h, (255, 255, 255, 70)), hl))
@@ -221,7 +222,7 @@ def daily_tile():
     w, h = 96, 210
     img = A.panel(w, h, 16, "cream", border=4, inner_line=False)
     top = A.masked(A.vgradient(w, 44, (255, 130, 116), (222, 52, 52)), A.rrect_mask(w, 44, 12, 0))
-    img.alpha_composite(top.crop((0, 0, w - 8, 40)), (4, 4))
+    A.put(img, top.crop(A.box(0, 0, w - 8, 40)), (4, 4))
     # number glyphs (23 wide) sit centred at (w/2 - 2) at 182 from the bottom
     cy = h - 182
     A.text(img, (w / 2 - 2 - 11 - 12, cy), "第", 20, A.WHITE, stroke=2, stroke_fill=(120, 16, 16, 255))
@@ -277,7 +278,7 @@ def jineng_frames():
     f = {}
     f["zhedang.png"] = A.solid(100, 62, (0, 0, 0, 150))
     box = A.panel(396, 230, 24)
-    box.alpha_composite(A.ribbon(200, 50, "提示", "orange"), (98, 6))
+    A.put(box, A.ribbon(200, 50, "提示", "orange"), (98, 6))
     f["querenkuang.png"] = box
     f["exitGame.png"] = text_picture("确定要退出游戏吗？", 30, 360, 56)
     f["backMenu.png"] = text_picture("确定要返回主菜单吗？", 30, 360, 56)
@@ -287,7 +288,7 @@ def jineng_frames():
     # of a row; the line is drawn 42 points below that edge, on the boundary between that row
     # and the one under it, clear of both rows' texts and icons.
     ln = A.canvas(640, 44)
-    ld = ImageDraw.Draw(ln)
+    ld = A.draw(ln)
     for x in range(640):
         a = int(110 * min(1.0, x / 80.0, (639 - x) / 80.0))
         ld.point((x, 41), fill=(200, 160, 110, a))
@@ -326,7 +327,7 @@ def menu_frames():
 def menu1_frames():
     f = {}
     pp = A.canvas(360, 380)
-    d = ImageDraw.Draw(pp)
+    d = A.draw(pp)
     d.rounded_rectangle([0, 0, 359, 379], radius=30, outline=(255, 255, 255, 255), width=3)
     f["pp.png"] = pp
     load = A.canvas(92, 92)
@@ -398,7 +399,7 @@ def help_page(i):
     # illustration on the left: a soft disc with the main picture and a row of small ones
     disc = A.masked(A.solid(220, 220, (255, 226, 160)), A.ellipse_mask(220, 220))
     disc.alpha_composite(A.masked(A.solid(220, 220, (255, 240, 200)), A.ellipse_mask(220, 220, 8)))
-    img.alpha_composite(disc, (30, 30))
+    A.put(img, disc, (30, 30))
     A.paste_center(img, A.emoji(big, 130), 140, 130)
     n = len(row)
     for j, code in enumerate(row):
@@ -412,7 +413,7 @@ def help_page(i):
     y = HELP_TEXT_CENTRE_Y - height / 2
     for number, step in enumerate(steps, 1):
         dot = A.shape_box(30, 30, 15, "orange", border=2, kind="ellipse")
-        img.alpha_composite(dot, (280, int(y - 15)))
+        A.put(img, dot, (280, int(y - 15)))
         A.text(img, (295, y), str(number), 18, A.WHITE, stroke=2, stroke_fill=(140, 60, 0, 255))
         for s in step:
             A.text(img, (HELP_TEXT_X, y), s, size, (70, 40, 20, 255), anchor="lm", shadow=False)
@@ -440,14 +441,14 @@ def speech(w, h, lines, size, tail=None, scheme="cream", color=(90, 50, 20, 255)
     body_h = h - (22 if tail else 0)
     img = A.canvas(w, h)
     m = A.rrect_mask(w, body_h, 18)
-    full = Image.new("L", (w, h), 0)
+    full = A.new_mask(w, h)
     full.paste(m, (0, 0))
     if tail:
         tx, ty = tail
         t = A.polygon_mask(w, h, [(tx - 14, body_h - 6), (tx + 14, body_h - 6), (tx, ty)])
         full = ImageChops.lighter(full, t)
     edge = A.masked(A.solid(w, h, A.SCHEMES[scheme][2]), full)
-    inner = Image.new("L", (w, h), 0)
+    inner = A.new_mask(w, h)
     inner.paste(A.rrect_mask(w, body_h, 18, 3), (0, 0))
     if tail:
         t2 = A.polygon_mask(w, h, [(tx - 10, body_h - 8), (tx + 10, body_h - 8), (tx, ty - 5)])
@@ -467,7 +468,7 @@ def pointer_hand():
     hand = A.outline(hand, 2)
     bbox = hand.getchannel("A").point(lambda a: 255 if a > 100 else 0).getbbox()
     hand = hand.crop(bbox)
-    # find the topmost opaque pixel and move the canvas so it lands near (3, 3)
+    # find the topmost opaque pixel and move the canvas so it lands near (3, 3) points
     a = hand.getchannel("A")
     w, h = hand.size
     tip = None
@@ -478,9 +479,10 @@ def pointer_hand():
                 break
         if tip:
             break
-    out = A.canvas(w + 6, h + 6)
-    out.alpha_composite(hand, (3 - tip[0] + 3 if tip[0] < 3 else 3, 3))
-    if tip[0] > 3:
+    three = A.px(3)
+    out = Image.new("RGBA", (w + 2 * three, h + 2 * three), (0, 0, 0, 0))
+    out.alpha_composite(hand, (three - tip[0] + three if tip[0] < three else three, three))
+    if tip[0] > three:
         out = out.crop((tip[0], 0, out.size[0], out.size[1]))
     return out
 
@@ -498,7 +500,7 @@ def gameplay_frames():
     book = A.canvas(340, 300)
     big = A.outline(A.emoji("1f4da", 280), 4)
     A.paste_center(book, big, 170, 140)
-    book.alpha_composite(A.ribbon(200, 56, "课本", "blue"), (70, 240))
+    A.put(book, A.ribbon(200, 56, "课本", "blue"), (70, 240))
     f["keben.png"] = book
     f["xinzi.png"] = speech(230, 130, ["看上方的目标，", "在画面里找到它，", "点一下试试！"], 20,
                             tail=(40, 128))
@@ -507,16 +509,18 @@ def gameplay_frames():
     f["xinshou.png"] = pointer_hand()
     f["qipao.png"] = speech(230, 80, ["没有课本需要清除！"], 20, tail=(40, 78))
     tb = A.masked(A.vgradient(800, 20, (180, 250, 110), (40, 170, 40)), A.rrect_mask(800, 20, 9))
-    hl = A.masked(A.solid(800, 20, (255, 255, 255, 90)), A.rrect_mask(800, 20, 9, 3)).crop((0, 0, 800, 8))
+    hl = A.masked(A.solid(800, 20, (255, 255, 255, 90)), A.rrect_mask(800, 20, 9, 3)).crop(A.box(0, 0, 800, 8))
     tb.alpha_composite(hl, (0, 0))
     f["time.png"] = tb
     glow = A.canvas(800, 240)
-    a = Image.new("L", (800, 240), 0)
+    a = A.new_mask(800, 240)
+    k = S.SCALE
+    gw, gh = a.size
     px = []
-    for y in range(240):
-        for x in range(800):
-            ty = max(0.0, 1 - y / 120.0) ** 2
-            tx = max(0.0, 1 - min(x, 799 - x) / 90.0) ** 2 * max(0.0, 1 - y / 240.0)
+    for y in range(gh):
+        for x in range(gw):
+            ty = max(0.0, 1 - y / (120.0 * k)) ** 2
+            tx = max(0.0, 1 - min(x, gw - 1 - x) / (90.0 * k)) ** 2 * max(0.0, 1 - y / (240.0 * k))
             px.append(int(210 * min(1.0, ty + tx)))
     a.putdata(px)
     glow = A.solid(800, 240, (255, 30, 20))
@@ -532,7 +536,7 @@ def gameplay_frames():
     f["rdbw.png"] = rdbw
     nd = dark_plate(176, 40, 12, 190)
     badge = A.shape_box(32, 32, 16, "orange", border=2, kind="ellipse")
-    nd.alpha_composite(badge, (19 - 16, 21 - 16))
+    A.put(nd, badge, (19 - 16, 21 - 16))
     f["numd.png"] = nd
     f["naozhong.png"] = notice_panel()
     f["jin.png"] = A.outline(A.emoji("1fa99", 28), 2, (140, 76, 0))
@@ -545,7 +549,7 @@ def gameplay_frames():
     f["olx.png"] = A.star(104, 100, True)
     pk = A.panel(540, 300, 26)
     rib = A.ribbon(260, 54, "道具补给", "orange")
-    pk.alpha_composite(rib, (140, 4))
+    A.put(pk, rib, (140, 4))
     f["p_kuang.png"] = pk
     slot = A.masked(A.solid(120, 230, (200, 150, 90)), A.rrect_mask(120, 230, 16))
     slot.alpha_composite(A.masked(A.vgradient(120, 230, (255, 244, 214), (246, 222, 176)),
@@ -558,7 +562,7 @@ def notice_panel():
     w, h = 380, 210
     img = A.panel(w, h, 26)
     band = A.shape_box(w - 40, 44, 22, "orange", border=2)
-    img.alpha_composite(band, (20, 10))
+    A.put(img, band, (20, 10))
     A.text(img, (w / 2, 31), "找一找", 26, A.WHITE, stroke=3, stroke_fill=(140, 60, 0, 255))
     A.paste_center(img, A.outline(A.emoji("23f0", 56), 2), 40, 30)
     A.paste_center(img, A.outline(A.emoji("23f0", 56).transpose(Image.FLIP_LEFT_RIGHT), 2), w - 40, 30)
@@ -577,11 +581,15 @@ SHEETS = [
 
 
 def main():
+    S.at_each_scale(draw_sheets)
+
+
+def draw_sheets():
     for name, make in SHEETS:
         frames = make()
         S.write_sheet(name, frames)
         S.contact_sheet(name, frames, columns=4 if name != "menu3" else 2)
-        print("%s: %d frames" % (name, len(frames)))
+        print("%s: %d frames at %d pixels a point" % (name, len(frames), S.SCALE))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,11 @@ Everything here is deterministic: the same inputs give the same bytes.
 - font(), draw_text(), text_image(): Chinese text with the bundled font.
 - save_png(), save_jpg(): fixed encoder settings, no timestamps or metadata.
 - write_plist(): a tiny XML property-list writer for dicts of str/int/float/bool.
+- at_each_scale(): runs a generator's drawing once per picture scale. Pictures are drawn
+  in points; SCALE says how many pixels a point has in the set being drawn: 1 for the
+  usual pictures in assets/, 2 for the double-size copies in assets/2x/ (same names, the
+  same frames in the same points, each side twice the pixels), which the game loads on
+  screens with two or more pixels a point.
 """
 
 import os
@@ -25,15 +30,58 @@ BUNDLED_FONT = os.path.join(ASSETS, "fonts", "wqy-microhei.ttc")
 
 MAX_SHEET = 2048
 
+# Pixels per point of the pictures being drawn (see at_each_scale).
+SCALE = 1
+SCALES = (1, 2)
+DOUBLE_FOLDER = "2x"
+
+# Each usual picture's (and frame's) size in pixels, by asset name: its double-size copy
+# must be exactly twice as large each way.
+_usual_sizes = {}
+_refitted = []
+
+
+def at_each_scale(draw):
+    """Calls draw() once per picture scale, usual set first, with SCALE set for it."""
+    global SCALE
+    try:
+        for SCALE in SCALES:
+            draw()
+    finally:
+        SCALE = 1
+    if _refitted:
+        print("  double size: %d pictures drawn a pixel or two off twice their size, refitted: %s"
+              % (len(_refitted), ", ".join(sorted(_refitted)[:8])))
+        del _refitted[:]
+
 
 def asset_path(*parts):
-    path = os.path.join(ASSETS, *parts)
+    """The asset's path in the set being drawn (assets/2x/ for the double-size one)."""
+    folder = (ASSETS,) if SCALE == 1 else (ASSETS, DOUBLE_FOLDER)
+    path = os.path.join(*folder, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     return path
 
 
+def _fit_to_usual(img, key):
+    """At scale 1 notes the picture's size; at a larger scale makes sure it is exactly that
+    many times the usual one (a drawing whose rounding came out a pixel off is resized)."""
+    if SCALE == 1:
+        _usual_sizes[key] = img.size
+        return img
+    usual = _usual_sizes.get(key)
+    if usual is None:
+        raise ValueError("%s is drawn at double size without its usual picture" % key)
+    want = (usual[0] * SCALE, usual[1] * SCALE)
+    if img.size != want:
+        _refitted.append(key)
+        img = img.resize(want, Image.LANCZOS)
+    return img
+
+
 def out_path(*parts):
-    path = os.path.join(OUT, *parts)
+    folder = (OUT,) if SCALE == 1 else (OUT, DOUBLE_FOLDER)
+    path = os.path.join(*folder, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     return path
 
@@ -49,8 +97,17 @@ def _png_bytes(img):
     return pngfile.encode(w, h, color_type, img.tobytes())
 
 
+def _asset_key(path):
+    """The name of the asset at `path` in the set being drawn; None outside assets/."""
+    folder = os.path.join(ASSETS, DOUBLE_FOLDER) if SCALE != 1 else ASSETS
+    key = os.path.relpath(os.path.abspath(path), folder)
+    return None if key.startswith("..") else key
+
+
 def save_png(img, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if _asset_key(path):
+        img = _fit_to_usual(img, _asset_key(path))
     data = _png_bytes(img)
     with open(path, "wb") as f:
         f.write(data)
@@ -58,6 +115,8 @@ def save_png(img, path):
 
 def save_jpg(img, path, quality=90):
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if _asset_key(path):
+        img = _fit_to_usual(img, _asset_key(path))
     buf = io.BytesIO()
     img.convert("RGB").save(buf, "JPEG", quality=quality, optimize=True,
                             progressive=False, subsampling=0)
@@ -164,9 +223,17 @@ def write_sheet(name, images, max_size=MAX_SHEET, padding=2):
     """Pack images (dict frame name -> PIL image) into assets/NAME.png/.plist.
 
     Returns the packed sheet image (for contact sheets).
+
+    At a larger SCALE every frame is twice (SCALE times) its usual size, and the sheet is
+    packed from the usual sizes, so each frame lies where its usual one does, in points.
     """
-    sizes = {k: v.size for k, v in images.items()}
+    k2 = SCALE
+    images = {k: _fit_to_usual(v, "%s.plist:%s" % (name, k)) for k, v in images.items()}
+    sizes = {k: (v.size[0] // k2, v.size[1] // k2) for k, v in images.items()}
     pos, (W, H) = pack(sizes, max_size, padding)
+    pos = {k: (x * k2, y * k2) for k, (x, y) in pos.items()}
+    sizes = {k: v.size for k, v in images.items()}
+    W, H = W * k2, H * k2
     sheet = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     for k, img in images.items():
         sheet.paste(img.convert("RGBA"), pos[k])
