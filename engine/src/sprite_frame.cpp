@@ -130,16 +130,6 @@ std::map<std::string, ParsedSheet>& parsedSheets() {
     return byFile;
 }
 
-// The sheet's file in the chosen set of pictures, and its pixels per point: a double-size
-// sheet gives its frames in its own picture's pixels, twice their points.
-std::pair<std::string, int> sheetSourceOf(const std::string& plist) {
-    if (TextureCache::instance().pictureScale() >= 2) {
-        const std::string doubled = doubleSizeName(plist);
-        if (!doubled.empty() && Files::instance().exists(doubled)) return {doubled, 2};
-    }
-    return {plist, 1};
-}
-
 // A frame's geometry in points, from one in the sheet's pixels.
 FrameGeometry inPoints(FrameGeometry g, int scale) {
     if (scale == 1) return g;
@@ -206,7 +196,7 @@ const ParsedSheet* parseSheetFile(const std::string& plist, const std::string& s
 // The frames come out in points whichever set the sheet is read from, and its picture is
 // named as the usual sheet names it (the picture cache picks its set the same way).
 const ParsedSheet* parseSheet(const std::string& plist, bool report = true) {
-    const auto [source, scale] = sheetSourceOf(plist);
+    const auto [source, scale] = chosenCopyOf(plist);
     return parseSheetFile(plist, source, scale, report);
 }
 

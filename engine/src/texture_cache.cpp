@@ -77,18 +77,17 @@ Texture* keep(const std::string& file, Texture* t, int scale) {
     return t;
 }
 
-// The file a picture loads from in the chosen set, and its pixels per point.
-std::pair<std::string, int> sourceOf(const std::string& file) {
-    if (chosenPictureScale() >= 2) {
-        const std::string doubled = doubleSizeName(file);
-        if (!doubled.empty() && Files::instance().exists(doubled)) return {doubled, 2};
-    }
-    return {file, 1};
-}
 }  // namespace
 
 int pictureScaleFor(float pixelsPerPoint) {
     return pixelsPerPoint >= 2.0f ? 2 : 1;
+}
+
+std::pair<std::string, int> chosenCopyOf(const std::string& file) {
+    if (chosenPictureScale() < 2) return {file, 1};
+    const std::string doubled = doubleSizeName(file);
+    if (!doubled.empty() && Files::instance().exists(doubled)) return {doubled, 2};
+    return {file, 1};
 }
 
 std::string doubleSizeName(const std::string& file) {
@@ -113,7 +112,7 @@ int TextureCache::pictureScale() const {
 
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = find(file)) return t;
-    const auto [source, scale] = sourceOf(file);
+    const auto [source, scale] = chosenCopyOf(file);
     if (auto it = ahead().find(file); it != ahead().end()) {
         const std::unique_ptr<Texture::Decoding> decoding = std::move(it->second);
         ahead().erase(it);
@@ -135,7 +134,7 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
     if (!platform::hasThreads()) return;
     for (const std::string& file : files) {
         if (find(file) || ahead().count(file)) continue;
-        const std::string source = sourceOf(file).first;
+        const std::string source = chosenCopyOf(file).first;
         std::vector<uint8_t> bytes;
         // One that cannot be read or is refused is left to addImage, which says why; one
         // that goes straight into its texture is never decoded whole.

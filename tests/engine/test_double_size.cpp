@@ -9,6 +9,7 @@
 #include <string>
 
 #include "headless_stage.h"
+#include "stage/asset_error.h"
 #include "stage/files.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
@@ -71,6 +72,7 @@ class DoubleSizeSheet : public ::testing::Test {
         writePicture(dir_ + "/sheet.png", 1);
         writePicture(dir_ + "/2x/sheet.png", 2);
         writePicture(dir_ + "/lone.png", 1);
+        writePicture(dir_ + "/2x/only-double.png", 2);
         writeSheet(dir_ + "/sheet.plist", 1);
         writeSheet(dir_ + "/2x/sheet.plist", 2);
         Files::instance().setAssetsDir(dir_);
@@ -204,6 +206,19 @@ TEST_F(DoubleSizeSheet, APictureWithoutACopyLoadsAsItIs) {
     EXPECT_EQ(sheet->getContentSize(), Size(kW, kH));
     // A whole picture as a sprite covers its points either way.
     EXPECT_EQ(Sprite::createWithTexture(sheet)->getContentSize(), Size(kW, kH));
+}
+
+// The usual set is whole: a usual picture that is missing is missing, whatever copy the
+// double-size set has (its load says so).
+TEST_F(DoubleSizeSheet, TheUsualSetNeverReachesForTheDoubleSizeCopies) {
+    TextureCache::instance().setPictureScale(1);
+    EXPECT_EQ(chosenCopyOf("only-double.png"), std::make_pair(std::string("only-double.png"), 1));
+    EXPECT_EQ(TextureCache::instance().addImage("only-double.png"), nullptr);
+    setAssetErrorHandler({});  // forget the report, for the tests after this one
+    TextureCache::instance().setPictureScale(2);
+    EXPECT_EQ(chosenCopyOf("only-double.png"),
+              std::make_pair(std::string("2x/only-double.png"), 2));
+    EXPECT_EQ(chosenCopyOf("missing.png"), std::make_pair(std::string("missing.png"), 1));
 }
 
 TEST_F(DoubleSizeSheet, TheUsualSetLoadsTheUsualPictures) {

@@ -123,7 +123,19 @@ def main():
              "particle effects, sounds, the font and the item data. All of it is made by "
              "the generator in `tools/assets/` and committed, so the game builds and runs "
              "without the generator's tools. Screens are 800 × 480 points and every picture "
-             "is drawn one pixel per point, so the sizes below are the sizes on screen.\n")
+             "here is drawn one pixel per point, so the sizes below are the sizes on screen.\n")
+    L.append("## Two sizes\n")
+    L.append("`2x/` holds every sheet, digit atlas and single picture again at twice the size "
+             "(two pixels a point each way), under the same names: drawn by the same "
+             "generator from the same sources (the drawing code works in points and each "
+             "picture is drawn once per scale), each sheet packed from its usual frames' "
+             "sizes so that every frame lies where its usual one does, its property list "
+             "giving the frames in its own pixels. The game loads them where the screen has "
+             "two or more pixels per point (a phone's browser, a high-density window; "
+             "`--pictures 1|2` forces a set) and reads their frames in the same points, so "
+             "nothing on the screen moves. The particle textures have no double-size copy. "
+             "A double-size picture that the drawing's rounding made a pixel off twice its "
+             "usual size is refitted to it (`generate` names them).\n")
     L.append("## Making them again\n")
     L.append("```\napt-get install python3-pil librsvg2-bin sox libsox-fmt-all lame nodejs npm "
              "fonts-wqy-microhei\ntools/assets/generate\n```\n")

@@ -2,6 +2,7 @@
 // A GPU texture made from an image file or from pixels.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/alpha_mask.h"
@@ -130,6 +131,10 @@ inline constexpr const char* kDoubleSizeFolder = "2x/";
 // The set of pictures for a screen with this many pixels per design point: the double-size
 // one from two pixels a point on (a phone, a high-density window), the usual one below.
 int pictureScaleFor(float pixelsPerPoint);
+// The file a picture or sheet loads from, and its pixels per point: with the double-size
+// set chosen (TextureCache::pictureScale), its double-size copy where it has one; the
+// usual file otherwise. The usual set is whole; the double-size one may leave pictures out.
+std::pair<std::string, int> chosenCopyOf(const std::string& file);
 // Where a picture or sheet's double-size copy would be: `file` in kDoubleSizeFolder, beside
 // the folder `file` names (an absolute or already doubled name has none: empty).
 std::string doubleSizeName(const std::string& file);
@@ -140,9 +145,9 @@ class TextureCache {
   public:
     static TextureCache& instance();
     // Loads through Files (asset search path); null (and a line on stderr) on failure.
-    // With the double-size set chosen, a picture that has a copy in the assets' double-size
-    // folder (kDoubleSizeFolder) loads that copy, at two pixels a point, under the usual
-    // name; any other loads as it is.
+    // It loads from chosenCopyOf(file): with the double-size set chosen, a picture that has
+    // a copy in the assets' double-size folder (kDoubleSizeFolder) loads that copy, at two
+    // pixels a point, under the usual name; any other loads as it is.
     Texture* addImage(const std::string& file);
     // Which set of pictures addImage loads: 2 the double-size copies, 1 the usual ones.
     // Chosen when the stage opens (pictureScaleFor the screen's pixels per point); pictures
