@@ -22,8 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // From the first file loaded: a broken one ends the launch with one message.
     BrokenAsset::watch();
     stage::Stage& stage = stage::Stage::instance();
-    // 480 points high and 800 wide, fitted to the window's shape with bands.
-    stage.setDesignResolution(kDesignMinWidth, kDesignHeight);
+    // 480 points high; as wide as the screen's shape from 5:3 (800) to 20:9 (1067).
+    stage.setDesignResolution(kDesignMinWidth, kDesignHeight, kDesignMaxWidth);
     stage.setFrameInterval(1.0 / 60);
     if (m_seed) {
         seedGameRandom(*m_seed);

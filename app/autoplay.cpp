@@ -25,6 +25,7 @@
 #include "state/GameEvents.h"
 #include "state/GameState.h"
 #include "state/System.h"
+#include "widgets/ScreenShape.h"
 
 using autoplay::pressableButton;
 using autoplay::screenOf;
@@ -140,6 +141,14 @@ void AutoPlayer::swipe(float fromX, float toX, float y) {
     idle(thinkFrames());
 }
 
+namespace {
+// A menu laid out on 800 points sits in the middle of a wider screen: its points move by
+// this much.
+float centring() {
+    return extraWidth() / 2;
+}
+}  // namespace
+
 // The picture follows the finger point for point: a finger that moves dx moves it by
 // dx, in moves of at most 20 points a frame. It rests before it lifts, so the picture
 // does not glide on past what it was to bring into view.
@@ -148,7 +157,7 @@ void AutoPlayer::dragPicture(float dx) {
     constexpr float kLongest = 600;  // the finger stays on the screen; longer drags come again
     dx = std::clamp(dx, -kLongest, kLongest);
     const int moves = std::max(1, int(std::ceil(std::abs(dx) / kMaxStep)));
-    const float startX = 400 - dx / 2;
+    const float startX = screenWidth() / 2 - dx / 2;
     const float y = 240;
     m_ops.push_back({Op::Kind::Down, {startX, y}, 0});
     for (int i = 1; i <= moves; ++i) {
@@ -166,7 +175,7 @@ void AutoPlayer::flickPicture(float direction) {
     constexpr float kStep = 20;
     constexpr int kMoves = 10;
     const float dir = direction < 0 ? -1.0f : 1.0f;
-    const float startX = 400 - dir * kStep * kMoves / 2;
+    const float startX = screenWidth() / 2 - dir * kStep * kMoves / 2;
     const float y = 240;
     m_ops.push_back({Op::Kind::Down, {startX, y}, 0});
     for (int i = 1; i <= kMoves; ++i) {
@@ -241,11 +250,11 @@ bool AutoPlayer::planMenuScene() {
         // Now and then the challenge; otherwise the highest open chapter (the padlocks).
         const int want = chance(0.2) ? 0 : std::clamp(RoundIDMax, 1, 3);
         if (RoundId < want) {
-            swipe(600, 300, 240);
+            swipe(600 + centring(), 300 + centring(), 240);
         } else if (RoundId > want) {
-            swipe(200, 500, 240);
+            swipe(200 + centring(), 500 + centring(), 240);
         } else {
-            tapAt({400, 240}, 30);
+            tapAt({400 + centring(), 240}, 30);
         }
         (void)chapters;
         return true;
@@ -269,7 +278,7 @@ bool AutoPlayer::planMenuScene() {
         int n = playable.back();
         if (playable.size() > 1 && chance(0.2)) n = playable[pick(int(playable.size()) - 1)];
         const int i = (n - 1) / 5, j = (n - 1) % 5;
-        tapAt({132.0f * j + 130, 480.0f - 125 * i - 144}, 30);
+        tapAt({132.0f * j + 130 + centring(), 480.0f - 125 * i - 144}, 30);
         return true;
     }
     if (auto* menu = screenOf<GameMenuLayer>(GameMenuLayer::kTag)) {

@@ -16,12 +16,13 @@
 #include "stage/label.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
-constexpr float kScreenW = 800, kScreenH = 480;
+constexpr float kScreenH = 480;
 // Where items can be seen: between the HUD's bars, a little in from the screen's sides.
-constexpr float kLeft = 30, kRight = 770, kBottom = 55, kTop = 415;
+constexpr float kLeft = 30, kSideMargin = 30, kBottom = 55, kTop = 415;
 
 struct Seen {
     stage::Sprite* sprite;
@@ -62,7 +63,7 @@ stage::Rect boxOnScreen(const stage::Node* node, const stage::Transform& toScree
 }
 
 bool onScreen(stage::Vec2 p) {
-    return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop;
+    return p.x > kLeft && p.x < screenWidth() - kSideMargin && p.y > kBottom && p.y < kTop;
 }
 
 // The pictures of the strip: item sprites that are shown whole (not spinning away).
@@ -180,7 +181,7 @@ bool AutoPlayer::playTutorial(GameUI* hud) {
     } else if (pointer && pointer->getPositionY() > 0) {
         tapAt(pointer->getPosition(), 60);  // the pointer's tip is on the item
     } else if (pointer) {
-        tapAt({400, 240}, 40);  // the first tap shows where to look
+        tapAt({screenWidth() / 2, 240}, 40);  // the first tap shows where to look
     } else if (stage::MenuItem* magnifier = propButton(hud, 2)) {
         press(magnifier, 40);
     } else {
@@ -223,6 +224,7 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
 
     // What is worth a tap: the targets' pictures, or the coins when the HUD asks for none.
     std::vector<const Seen*> good, onView, others;
+    const float middle = screenWidth() / 2;
     for (const Seen& s : seen) {
         const bool wanted = targets.empty() ? s.kind == kCoinKind : shows(s, targets);
         const bool visible = onScreen(s.centre) && !hidden(s.centre, books);
@@ -237,17 +239,19 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
     if (!onView.empty()) {
         if (!others.empty() && chance(missChance()))
             return tapAt(others[pick(int(others.size()))]->centre, thinkFrames());
-        const Seen* nearest = *std::min_element(onView.begin(), onView.end(), [](auto* a, auto* b) {
-            return std::abs(a->centre.x - 400) < std::abs(b->centre.x - 400);
-        });
+        const Seen* nearest =
+            *std::min_element(onView.begin(), onView.end(), [middle](auto* a, auto* b) {
+                return std::abs(a->centre.x - middle) < std::abs(b->centre.x - middle);
+            });
         ++m_tapsThisRound;
         return tapAt(clearPoint(*nearest, seen, picture), targets.empty() ? 4 : 50);
     }
     if (!good.empty()) {
-        const Seen* nearest = *std::min_element(good.begin(), good.end(), [](auto* a, auto* b) {
-            return std::abs(a->centre.x - 400) < std::abs(b->centre.x - 400);
-        });
-        return dragPicture(400 - nearest->centre.x);
+        const Seen* nearest =
+            *std::min_element(good.begin(), good.end(), [middle](auto* a, auto* b) {
+                return std::abs(a->centre.x - middle) < std::abs(b->centre.x - middle);
+            });
+        return dragPicture(middle - nearest->centre.x);
     }
     // Nothing to see: ask the magnifier or the reset, or look elsewhere.
     if (!targets.empty() && shownNumber(hud, GameUI::kPropCountTagBase + 2) > 0) {
@@ -257,5 +261,4 @@ void AutoPlayer::planRound(GameUI* hud, GalleryLayer* picture) {
         if (stage::MenuItem* reset = propButton(hud, 3)) return press(reset, 40);
     }
     flickPicture(chance(0.5) ? 1.0f : -1.0f);
-    (void)kScreenW;
 }

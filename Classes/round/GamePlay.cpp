@@ -10,6 +10,8 @@
 #include "stage/texture.h"
 #include "state/GameEvents.h"
 #include "state/GameState.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ bool GamePlay::init() {
     if (stage::Sprite* background = stage::Sprite::create("bj0.jpg")) {
         background->setPosition(win.width / 2, win.height / 2);
         addChild(background, 1);
+        // The desk as wide as the screen.
+        addBackgroundSides(this, "bj0.jpg", (win.width - kDesignMinWidth) / 2, 1);
     }
     return true;
 }

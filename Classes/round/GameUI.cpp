@@ -71,13 +71,13 @@ bool GameUI::init() {
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
     // The bars, the time bar and the glow reach from edge to edge on every screen width.
-    stage::Node* top = sheets->getUiAniFrames("listitem1.png");
+    stage::Node* top = widenPicture(sheets->getUiAniFrames("listitem1.png"), w);
     const float h1 = heightOf(top);
     m_pTopBand = place(this, top, w / 2, h - h1 / 2, kCentre, 0);
-    stage::Node* bottom = sheets->getUiAniFrames("listitem2.png");
+    stage::Node* bottom = widenPicture(sheets->getUiAniFrames("listitem2.png"), w);
     m_pBottomBand = bottom;
     place(this, bottom, w / 2, heightOf(bottom) / 2, kCentre, 0);
-    m_pTimeBar = sheets->getGamePlayAniFrames("time.png");
+    m_pTimeBar = widenPicture(sheets->getGamePlayAniFrames("time.png"), w);
     place(this, m_pTimeBar, w / 2, h + 1 - h1 + heightOf(m_pTimeBar) / 2, kCentre, 0);
 
     place(this, sheets->getUiAniFrames("goldk.png"), w - 120, -2, {1, 0}, 1);
@@ -103,8 +103,10 @@ bool GameUI::init() {
     addTargetSlots(h);
     addRoundNumbers(h);
 
-    m_pTimeOverTop = place(this, sheets->getGamePlayAniFrames("timeover.png"), 0, h, {0, 1}, 2);
-    m_pTimeOverBottom = place(this, sheets->getGamePlayAniFrames("timeover.png"), 0, 0, {1, 1}, 2);
+    m_pTimeOverTop =
+        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w), 0, h, {0, 1}, 2);
+    m_pTimeOverBottom =
+        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w), 0, 0, {1, 1}, 2);
     if (m_pTimeOverTop) m_pTimeOverTop->setVisible(false);
     if (m_pTimeOverBottom) {
         m_pTimeOverBottom->setRotation(180);

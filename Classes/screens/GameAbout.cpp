@@ -10,6 +10,7 @@
 #include "stage/sprite.h"
 #include "stage/stage.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 GameAbout* GameAbout::create() {
     return stage::createObject<GameAbout>();
@@ -26,6 +27,7 @@ constexpr float kTextLeft = 150;
 
 bool GameAbout::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     const float h = 480;
 
     addScreenBackground(this, "bj0.jpg");

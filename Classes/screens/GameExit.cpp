@@ -7,14 +7,16 @@
 #include "stage/stage.h"
 #include "state/GameEvents.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 GameExit* GameExit::create() {
     return stage::createObject<GameExit>();
 }
 
 bool GameExit::init() {
-    if (!stage::Layer::init() ||
-        !addConfirmation(this, "exitGame.png", &GameExit::exit_yes, &GameExit::exit_no))
+    if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
+    if (!addConfirmation(this, "exitGame.png", &GameExit::exit_yes, &GameExit::exit_no))
         return false;
     GameEvents::report("screen exit");
     return true;

@@ -10,6 +10,7 @@
 #include "stage/transition.h"
 #include "state/GameEvents.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 GameExitMenu* GameExitMenu::create() {
     return stage::createObject<GameExitMenu>();
@@ -19,6 +20,7 @@ GameExitMenu::~GameExitMenu() = default;
 
 bool GameExitMenu::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     if (!addConfirmation(this, "backMenu.png", &GameExitMenu::exit_yes, &GameExitMenu::exit_no))
         return false;
 

@@ -11,6 +11,7 @@
 #include "stage/stage.h"
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 GameHelp* GameHelp::create() {
     return stage::createObject<GameHelp>();
@@ -20,6 +21,7 @@ GameHelp::~GameHelp() = default;
 
 bool GameHelp::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 

@@ -17,6 +17,7 @@
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ GameJiNeng::~GameJiNeng() = default;
 
 bool GameJiNeng::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
     addScreenBackground(this, "bj0.jpg");

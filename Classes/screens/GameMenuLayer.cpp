@@ -14,6 +14,8 @@
 #include "state/GameRandom.h"
 #include "state/GameState.h"
 #include "state/System.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -49,13 +51,9 @@ GameMenuLayer::~GameMenuLayer() = default;
 
 bool GameMenuLayer::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     game_state = 0;
-    const float w = 800, h = 480;
-
-    if (stage::Sprite* bg = stage::Sprite::create("fm.jpg")) {
-        bg->setPosition(w / 2, h / 2);
-        addChild(bg, 0);
-    }
+    addScreenBackground(this, "fm.jpg");
 
     struct ButtonLayout {
         const char* file;

@@ -22,6 +22,8 @@
 #include "state/System.h"
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/MenuItemScale.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -65,13 +67,11 @@ int GameOver::reward() const {
 
 bool GameOver::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
     const bool challenge = RoundId == 0;
 
-    if (stage::Sprite* bg = stage::Sprite::create("gameoverbg.jpg")) {
-        bg->setPosition(kW / 2, kH / 2);
-        addChild(bg, 0);
-    }
+    addScreenBackground(this, "gameoverbg.jpg");
 
     stage::MenuItemSprite* close =
         MenuItemScale::create("fh.png", "fh.png", this, &GameOver::CloseCallback);

@@ -19,6 +19,8 @@
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
+#include "widgets/WideStrip.h"
 
 namespace {
 
@@ -44,23 +46,28 @@ GamePause::~GamePause() = default;
 
 bool GamePause::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
     addScreenBackground(this, "bj0.jpg");
     addSprite(this, sheets->getGamePlayAniFrames("p_kuang.png"), w / 2 + 92, h / 2 + 25, 1);
-    if (stage::Sprite* bar = sheets->getUiAniFrames("listitem2.png")) {
-        addSprite(this, bar, w / 2, bar->getContentSize().height / 2, 1);
+    // The HUD's bottom bar again, at the same places from the screen's edges, so the
+    // counts stay in view.
+    const float left = screenLeftIn(), right = screenRightIn();
+    if (stage::Node* bar = widenPicture(sheets->getUiAniFrames("listitem2.png"), right - left)) {
+        bar->setAnchorPoint({0.5f, 0.5f});
+        bar->setPosition((left + right) / 2, bar->getContentSize().height / 2);
+        addChild(bar, 1);
     }
 
     for (int k = 0; k < PropTable::kSoldProps; ++k) {
-        // The HUD's bottom bar again, at the same places, so the counts stay in view.
-        addSprite(this, sheets->getUiAniFrames("jnd.png"), 100.0f * k + 2, 0, 2, {0, 0});
+        addSprite(this, sheets->getUiAniFrames("jnd.png"), left + 100.0f * k + 2, 0, 2, {0, 0});
         addSprite(this, sheets->getAnNiuAniFrames(("gprop" + std::to_string(k) + ".png").c_str()),
-                  100.0f * k + 42, 25, 2);
+                  left + 100.0f * k + 42, 25, 2);
         if (stage::AtlasLabel* count = LabelAtlasNum::create(prop_num[k], "numx.png", 18, 16)) {
             count->setAnchorPoint({0.5f, 0.5f});
-            count->setPosition(100.0f * k + 72, 45);
+            count->setPosition(left + 100.0f * k + 72, 45);
             addChild(count, 3, kPropCountTagBase + k);
         }
 
@@ -86,10 +93,10 @@ bool GamePause::init() {
         addChild(buyMenu, 3, kBuyMenuTagBase + k);
     }
 
-    addSprite(this, sheets->getUiAniFrames("goldk.png"), w - 5, -2, 2, {1, 0});
+    addSprite(this, sheets->getUiAniFrames("goldk.png"), right - 5, -2, 2, {1, 0});
     if (stage::AtlasLabel* gold = LabelAtlasNum::create(m_lgold, "numh.png", 19, 22)) {
         gold->setAnchorPoint({1, 0});
-        gold->setPosition(w - 20, 18);
+        gold->setPosition(right - 20, 18);
         addChild(gold, 2, kGoldTag);
     }
 

@@ -18,6 +18,7 @@
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/LockedNotice.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int GameRound::index(int round) {
 
 bool GameRound::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     const float h = kScreenH;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 

@@ -17,6 +17,8 @@
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
+#include "widgets/WideStrip.h"
 
 namespace {
 
@@ -61,18 +63,23 @@ GameShop::~GameShop() = default;
 
 bool GameShop::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 
     addScreenBackground(this, "bj0.jpg");
-    if (stage::Sprite* band = sheets->getUiAniFrames("listitem2.png")) {
+    // The bar across the top reaches the screen's edges; the gold keeps its corner.
+    const float left = screenLeftIn(), right = screenRightIn();
+    if (stage::Node* band = widenPicture(sheets->getUiAniFrames("listitem2.png"), right - left)) {
         band->setRotation(180);
-        addSprite(this, band, {kW / 2, kH - band->getContentSize().height / 2}, 0);
+        band->setAnchorPoint({0.5f, 0.5f});
+        band->setPosition((left + right) / 2, kH - band->getContentSize().height / 2);
+        addChild(band, 0);
     }
     addSprite(this, sheets->getUiAniFrames("skuang.png"), {kW / 2 + 30, kH / 2 - 30}, 2);
-    addSprite(this, sheets->getUiAniFrames("goldk.png"), {kW, kH}, 2, {1, 1});
+    addSprite(this, sheets->getUiAniFrames("goldk.png"), {right, kH}, 2, {1, 1});
     if (stage::AtlasLabel* gold = LabelAtlasNum::create(m_lgold, "numh.png", 19, 22)) {
         gold->setAnchorPoint({1, 1});
-        gold->setPosition(kW - 15, kH - 16);
+        gold->setPosition(right - 15, kH - 16);
         addChild(gold, 2, kGoldTag);
     }
 

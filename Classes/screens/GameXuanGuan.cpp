@@ -18,6 +18,7 @@
 #include "state/GameState.h"
 #include "widgets/LockedNotice.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ GameXuanGuan::~GameXuanGuan() = default;
 
 bool GameXuanGuan::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     m_fBeginX = m_fLastX = m_fFirstReportX = 0;
     m_iSlideProgress = 0;
     m_iSlideDistance = static_cast<int>(kScreenW / 2);

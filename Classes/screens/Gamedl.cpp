@@ -17,6 +17,7 @@
 #include "state/GameState.h"
 #include "widgets/LabelAtlasNum.h"
 #include "widgets/ScreenParts.h"
+#include "widgets/ScreenShape.h"
 
 Gamedl* Gamedl::create() {
     return stage::createObject<Gamedl>();
@@ -26,6 +27,7 @@ Gamedl::~Gamedl() = default;
 
 bool Gamedl::init() {
     if (!stage::Layer::init()) return false;
+    centreOnScreen(this);
     const float w = 800, h = 480;
     ZwoptexUtils* sheets = ZwoptexUtils::getInstance();
 

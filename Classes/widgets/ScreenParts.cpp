@@ -7,9 +7,25 @@
 #include "widgets/ScreenShape.h"
 
 void addScreenBackground(stage::Node* screen, const char* file) {
-    if (stage::Sprite* bg = stage::Sprite::create(file)) {
-        bg->setPosition(800 / 2.0f, 480 / 2.0f);
-        screen->addChild(bg, 0);
+    stage::Sprite* bg = stage::Sprite::create(file);
+    if (!bg) return;
+    bg->setPosition(kDesignMinWidth / 2, kDesignHeight / 2);
+    screen->addChild(bg, 0);
+    addBackgroundSides(screen, file, 0, 0);
+}
+
+void addBackgroundSides(stage::Node* screen, const char* file, float left, int z) {
+    if (extraWidth() <= 0) return;
+    // The picture's edges turned over like a mirror's, so that it runs on across each
+    // join without a break.
+    for (const bool onLeft : {true, false}) {
+        if (stage::Sprite* side = stage::Sprite::create(file)) {
+            side->setFlipX(true);
+            side->setAnchorPoint({onLeft ? 1.0f : 0.0f, 0.5f});
+            side->setPosition(onLeft ? left : left + side->getContentSize().width,
+                              kDesignHeight / 2);
+            screen->addChild(side, z);
+        }
     }
 }
 

@@ -11,6 +11,9 @@
 // A picture file centred on the 800 × 480 layout at z 0 (nothing when it is missing); on a
 // wider screen, with the picture's sides beside it (see addScreenBackground's sides).
 void addScreenBackground(stage::Node* screen, const char* file);
+// On a screen wider than 800 points, the sides of a background picture whose left edge is
+// at x = `left` in `screen`: its edges mirrored beside it, out to the screen's edges, at z.
+void addBackgroundSides(stage::Node* screen, const char* file, float left, int z);
 
 // The "fh.png" scaling button with its top-left corner at (5, top), in a menu of its own
 // at (0, 0) added at z 1 with the tag. Null when the button picture is missing.
