@@ -64,6 +64,12 @@ constexpr double kDragGoalRatio = 1.5;
 
 int rounds = 8;
 std::string framesDir;
+std::string onlyScreens;  // comma-separated names; empty: every screen
+
+bool screenWanted(const std::string& name) {
+    if (onlyScreens.empty()) return true;
+    return ("," + onlyScreens + ",").find("," + name + ",") != std::string::npos;
+}
 
 double processCpuMs() {
     timespec t{};
@@ -138,6 +144,7 @@ ScreenResult measure(const std::string& renderer, Screen& screen) {
     stage::Stage& st = stage::Stage::instance();
     ScreenResult r;
     r.name = screen.name;
+    if (!screenWanted(screen.name)) return r;
     auto block = [&](Sample& s, bool caching) {
         st.setDrawCaching(caching);
         if (screen.beforeBlock) {
@@ -288,7 +295,9 @@ bool runScreens(GameHarness& game, RendererResult& out) {
     return true;
 }
 
-void printResult(const RendererResult& r) {
+void printResult(RendererResult r) {
+    // Screens left out by --screens have no frames.
+    std::erase_if(r.screens, [](const ScreenResult& s) { return s.fresh.frames == 0; });
     std::printf(
         "\n%s (SDL renderer \"%s\", video driver \"%s\"), CPU ms per frame (whole "
         "process), %d blocks each:\n",
@@ -342,6 +351,14 @@ void printResult(const RendererResult& r) {
         "particle systems = %d   goal (calls ≤ %d) met: %s\n",
         r.wholeDrawCalls, r.bound.textures, r.bound.particleSystems, bound, bound,
         r.wholeDrawCalls <= bound ? "yes" : "NO");
+    for (const ScreenResult& s : r.screens) {
+        if (s.name != "play" || s.fresh.frames == 0) continue;
+        const double calls = s.fresh.drawCalls / double(s.fresh.frames);
+        std::printf(
+            "  busiest play frame drawing what changed: %.1f draw calls   goal (calls ≤ %d) "
+            "met: %s\n",
+            calls, bound, calls <= bound ? "yes" : "NO");
+    }
 }
 
 enum class Outcome { Measured, Skipped, Failed };
@@ -384,10 +401,12 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(arg.c_str() + 9));
         else if (arg.rfind("--frames_png=", 0) == 0)
             framesDir = arg.substr(13);
+        else if (arg.rfind("--screens=", 0) == 0)
+            onlyScreens = arg.substr(10);
         else {
             std::fprintf(stderr,
                          "usage: %s [--only=opengl|software] [--rounds=N] "
-                         "[--frames_png=DIR]\n",
+                         "[--frames_png=DIR] [--screens=menu,play,idle,drag,result]\n",
                          argv[0]);
             return 2;
         }

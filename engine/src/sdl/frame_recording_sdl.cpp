@@ -46,8 +46,7 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
 // Boxes to draw again: overlapping ones are joined where their joint rectangle costs no
 // more than both (a box drawn twice where two overlap is right, only slower); more than a
 // dozen become fewer by joining the pairs that waste least; most of the target, all of it.
-void mergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& whole) {
-    constexpr size_t kMostBoxes = 12;    // each is one more pass over the frame's draws
+void mergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& whole, size_t mostBoxes) {
     constexpr size_t kMostToPair = 48;   // past this many left, their union at once
     constexpr double kWholeShare = 0.7;  // past this share of the target, draw it all
     PixelBox all;
@@ -77,7 +76,7 @@ void mergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& whole) {
         }
     }
     if (boxes.size() > kMostToPair) boxes.assign(1, all);
-    while (boxes.size() > kMostBoxes) {
+    while (boxes.size() > mostBoxes) {
         size_t bi = 0, bj = 1;
         long least = -1;
         for (size_t i = 0; i < boxes.size(); ++i) {
@@ -96,6 +95,15 @@ void mergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& whole) {
 }
 
 }  // namespace
+
+size_t FrameRecording::mostBoxes() const {
+    // The software renderer pays for pixels and hardly for calls: many tight boxes. A GPU
+    // pays for calls and hardly for pixels: two boxes, which keep the busiest round frame
+    // within a call per texture and particle system (a dozen took 36 calls where the frame
+    // drawn whole takes 16; two take 13, three 19).
+    constexpr size_t kSoftwareBoxes = 12, kGpuBoxes = 2;
+    return softwareClips_ ? kSoftwareBoxes : kGpuBoxes;
+}
 
 void FrameRecording::start(int width, int height, Size design, bool softwareClips) {
     clear();
@@ -465,7 +473,7 @@ void FrameRecording::changesSince(const FrameRecording& before, std::vector<Pixe
 }
 
 void FrameRecording::settle(std::vector<PixelBox>& boxes) const {
-    mergeBoxes(boxes, whole());
+    mergeBoxes(boxes, whole(), mostBoxes());
     // A draw that a changed area only cuts through, which a clip would draw differently,
     // is drawn whole: its area joins the changed one, until no such draw is left.
     bool grew = softwareClips_;
@@ -482,7 +490,7 @@ void FrameRecording::settle(std::vector<PixelBox>& boxes) const {
                 }
             }
         }
-        if (grew) mergeBoxes(boxes, whole());
+        if (grew) mergeBoxes(boxes, whole(), mostBoxes());
     }
 }
 

@@ -129,6 +129,9 @@ class FrameRecording : public RenderContext {
     OffscreenArea pictureArea(bool wholeArea, const Rect& area) const;
     PixelBox pixelClip(const Rect& world) const;
     PixelBox whole() const { return PixelBox{0, 0, width_, height_}; }
+    // How many boxes a frame's changes are drawn again in at most: each is one more pass
+    // over the frame's draws, and one more draw call for each texture met in it.
+    size_t mostBoxes() const;
 
     int width_ = 0, height_ = 0;
     Size design_;
