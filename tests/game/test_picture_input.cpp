@@ -203,6 +203,23 @@ TEST_F(PictureInput, ATouchStopsAGlideAndIsNoTap) {
     EXPECT_EQ(round.eventsStarting("wrong ").size(), 1u);
 }
 
+TEST_F(PictureInput, AGlideGivesWayToWhatPlacesThePictureElsewhere) {
+    // The magnifier brings its item to the middle while the picture glides: it stays there.
+    picture->setPositionX(-600);
+    down(400);
+    for (int i = 1; i <= 6; ++i) move(400 - 20.0f * i);
+    up(280);
+    game.step(2);
+    ASSERT_TRUE(picture->isGliding());
+    round.clearEvents();
+    picture->setPositionX(-300);
+    game.step();
+    EXPECT_FALSE(picture->isGliding());
+    game.step(30);
+    EXPECT_EQ(x(), -300);
+    EXPECT_EQ(round.eventsStarting("scroll "), std::vector<std::string>{"scroll -300"});
+}
+
 TEST_F(PictureInput, ThePictureStopsAtBothEndsAndAGlideThere) {
     EXPECT_EQ(GalleryLayer::leftEnd(), 800 - GalleryLayer::kWidth);
     down(400);
