@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "content/WuPin.h"
 #include "save/ByteBuffer.h"
@@ -174,6 +175,11 @@ struct SaveRun {
     bool toldNoLock = false;
     bool toldFailure = false;
     bool toldRepaired = false;
+    bool toldFolderGone = false;
+    // The data folder as it was when the run locked it: a folder of that name that is
+    // another (removed and made again) is not the run's to write into.
+    std::string folder;
+    std::optional<stage::FileIdentity> folderIdentity;
     // The newest progress while the file is not known to hold it (saving is off, the
     // writer has not reported it written yet, or the last save failed): the next menu
     // scene loads this instead of the older file.
@@ -215,6 +221,16 @@ void reportWrite(const SaveWriter::Outcome& outcome) {
         g_run.unsaved.clear();
     }
     if (outcome.kind == Kind::Unchanged) return;  // nothing reached the disk
+    if (outcome.kind == Kind::FolderGone) {
+        // Another copy may hold the folder by now: the run writes nothing more and plays
+        // on with its progress in memory.
+        std::printf("writeFileData(%s) error: the data folder or its lock was moved \n ",
+                    outcome.path.c_str());
+        g_run.savingOff = true;
+        if (saveListener) saveListener(outcome.path, false);
+        tellOnce(g_run.toldFolderGone, "存档文件夹已被移走，本次不会保存进度。");
+        return;
+    }
     if (outcome.kind == Kind::Failed) std::fputs(outcome.report.c_str(), stdout);
     if (saveListener) saveListener(outcome.path, outcome.kind == Kind::Written);
     if (outcome.kind == Kind::Failed && savingEnabled())
@@ -357,7 +373,15 @@ void beginSaveRun(const char* name) {
     switch (lockSaveFolder(g_run.lock, path + kLockSuffix)) {
         case stage::FolderLock::Result::Held:
             stage::removeStaleTemporaries(path);
-            g_run.writer = std::make_unique<SaveWriter>(g_writerMode, reportWrite);
+            g_run.folder = stage::Files::instance().getWritablePath();
+            g_run.folderIdentity = stage::identityOf(g_run.folder);
+            g_run.writer = std::make_unique<SaveWriter>(g_writerMode, reportWrite, [] {
+                // Asked on the writer: the lock and the folder stay as they are while the
+                // run holds them.
+                const std::optional<stage::FileIdentity> now = stage::identityOf(g_run.folder);
+                return g_run.lock.stillInPlace() && now && g_run.folderIdentity &&
+                       now->sameFile(*g_run.folderIdentity);
+            });
             g_run.stepHook = stage::Stage::instance().addStepHook([] {
                 if (g_run.writer) g_run.writer->poll(stage::Stage::instance().getStepCount());
             });
@@ -390,7 +414,9 @@ void endSaveRun() {
     g_run.lock.release();
     g_run.savingOff = false;
     g_run.toldUnreadable = g_run.toldLocked = g_run.toldNoLock = false;
-    g_run.toldFailure = g_run.toldRepaired = false;
+    g_run.toldFailure = g_run.toldRepaired = g_run.toldFolderGone = false;
+    g_run.folder.clear();
+    g_run.folderIdentity.reset();
     g_run.hasUnsaved = false;
     g_run.unsaved.clear();
 }

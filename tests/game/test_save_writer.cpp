@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "save/ByteBuffer.h"
 #include "save/SaveStorage.h"
 #include "save/SaveWriter.h"
 #include "save/common.h"
@@ -109,8 +110,8 @@ class SaveWriterTest : public testing::TestWithParam<Mode> {
 };
 
 // Twenty coins in one frame: the game's thread makes the bytes and nothing else; the
-// writer writes the first and then only the newest.
-TEST_P(SaveWriterTest, ABurstOfSavesIsTwoWritesOfTheNewestAndNoneOnTheGamesThread) {
+// newest reach the disk, and two saves are told (the first, then the newest).
+TEST_P(SaveWriterTest, ABurstOfSavesPutsTheNewestOnTheDiskAndNoneOnTheGamesThread) {
     StepRecord record;
     for (int coin = 1; coin <= 20; ++coin) saveGold(1000 + coin);
     const bool threaded = GetParam() == Mode::Thread;
@@ -118,8 +119,10 @@ TEST_P(SaveWriterTest, ABurstOfSavesIsTwoWritesOfTheNewestAndNoneOnTheGamesThrea
         EXPECT_EQ(record.onThisThread(), 0) << "the frame never opens, writes or syncs a file";
     }
     common::flushSaves();
-    EXPECT_EQ(record.count(stage::DiskStep::Rename), 2);
-    EXPECT_EQ(record.count(stage::DiskStep::Sync), 2);
+    const int writes = record.count(stage::DiskStep::Rename);
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, 20);
+    EXPECT_EQ(record.count(stage::DiskStep::Sync), writes);
     if (threaded) {
         EXPECT_EQ(record.onThisThread(), 0);
     }
@@ -127,17 +130,47 @@ TEST_P(SaveWriterTest, ABurstOfSavesIsTwoWritesOfTheNewestAndNoneOnTheGamesThrea
     EXPECT_EQ(goldInTheFile(), 1020);
 }
 
-// The self-player's gold round: a coin every five steps, twenty of them. The first is
-// written at once, the other nineteen wait for it and only the newest is written.
-TEST_P(SaveWriterTest, TwentyCoinsTappedFrameByFrameAreTwoWrites) {
-    StepRecord record;
+// The writer takes the newest bytes as soon as the write in hand is done, without waiting
+// for a step: where it runs inline, every save is on the disk before the next step.
+TEST(SaveWriterInline, EverySaveIsOnTheDiskBeforeTheNextStep) {
+    const fs::path dir = makeTestFolder("save-inline");
+    stage::Files::instance().setWritablePath(dir.string() + "/");
+    stage::setMessageBoxHeadless(true);
+    restoreStartValues();
+    GameMenu::gameInit();
+    common::useSaveWriterMode(Mode::Inline);
+    common::beginSaveRun(kSave);
+    for (int gold = 3000; gold < 3005; ++gold) {
+        m_lgold = gold;
+        common::saveGameData(kSave);
+        m_lgold = 0;
+        std::vector<char> bytes;
+        ASSERT_EQ(stage::readWholeFile((dir / kSave).string(), bytes), 0);
+        ByteBuffer buffer(bytes.data(), 0, static_cast<int>(bytes.size()));
+        EXPECT_EQ(static_cast<int>(buffer.getLong()) - 0x2B1E, gold);
+    }
+    common::endSaveRun();
+    common::useSaveWriterMode(Mode::Platform);
+    fs::remove_all(dir);
+}
+
+// The self-player's gold round: a coin every five steps, twenty of them. Saves are told
+// every kDelay steps, each the newest made by then, whatever the disk's speed.
+TEST_P(SaveWriterTest, CoinsTappedFrameByFrameAreToldAtFixedSteps) {
+    const uint64_t start = step();
     for (int coin = 1; coin <= 20; ++coin) {
         saveGold(2000 + coin);
         steps(5);
     }
     steps(2 * kDelay);
-    EXPECT_EQ(record.count(stage::DiskStep::Rename), 2);
-    EXPECT_EQ(told_.size(), 2u);
+    std::vector<uint64_t> at;
+    for (const auto& [when, written] : told_) {
+        at.push_back(when - start);
+        EXPECT_TRUE(written);
+    }
+    // Coins at steps 0, 5, ..., 95: the first is told at kDelay, then each step of telling
+    // starts the wait of the newest coin made before it (those at 25, 55, 85 and 95).
+    EXPECT_EQ(at, (std::vector<uint64_t>{kDelay, 2 * kDelay, 3 * kDelay, 4 * kDelay, 5 * kDelay}));
     EXPECT_EQ(goldInTheFile(), 2020);
 }
 

@@ -22,7 +22,7 @@ class Files {
     std::string readText(const std::string& name) const;  // empty when missing
 
     // Writable directory, always ending in '/': SDL's per-user preference path unless
-    // set. Created on first use.
+    // set. Created on first use, not again: a folder removed later stays removed.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
     // Organisation and application names for the per-user preference path.

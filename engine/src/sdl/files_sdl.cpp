@@ -16,7 +16,8 @@ namespace stage {
 namespace {
 struct FilesState {
     std::string assetsDir = STAGE_DEFAULT_ASSETS_DIR;
-    std::string writable;  // empty: SDL's preference path, looked up on first use
+    std::string writable;       // empty: SDL's preference path, looked up on first use
+    bool writableMade = false;  // the folder was made (or found) once for this path
     std::string organisation = "stage";
     std::string application = "game";
 };
@@ -87,6 +88,7 @@ std::string Files::readText(const std::string& name) const {
 
 void Files::setWritablePath(const std::string& dir) {
     state().writable = dir.empty() ? "" : withSlash(dir);
+    state().writableMade = false;
 }
 
 void Files::setApplicationName(const std::string& organisation, const std::string& application) {
@@ -106,8 +108,13 @@ std::string Files::getWritablePath() const {
             s.writable = withSlash(std::filesystem::temp_directory_path().string());
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(s.writable, ec);
+    // Made once: a folder removed while the program runs is not its to make again (the
+    // saves check that the folder they write into is the one they started with).
+    if (!s.writableMade) {
+        std::error_code ec;
+        std::filesystem::create_directories(s.writable, ec);
+        s.writableMade = true;
+    }
     return s.writable;
 }
 
