@@ -11,6 +11,8 @@ bool PictureDrag::press(float x, bool follows) {
     m_follows = follows;
     m_started = false;
     m_startX = m_fingerX = m_followedX = x;
+    m_movedThisFrame = false;
+    m_stillFrames = 0;
     // The finger rested where it came down until this frame.
     m_trail[0] = x;
     m_trailLength = 1;
@@ -26,6 +28,7 @@ void PictureDrag::lift(float x) {
     follow(x);
     m_down = false;
     if (!m_follows || !m_started) return;
+    if (!m_movedThisFrame && m_stillFrames + 1 >= kRestFrames) return;
     const float speed = fingerSpeed();
     if (std::fabs(speed) < kGlideStopSpeed) return;
     m_glideSpeed = speed;
@@ -41,6 +44,7 @@ void PictureDrag::cancel() {
 }
 
 void PictureDrag::follow(float x) {
+    if (x != m_fingerX) m_movedThisFrame = true;
     m_fingerX = x;
     if (std::fabs(x - m_startX) >= kFollowAfter) m_started = true;
 }
@@ -65,6 +69,8 @@ float PictureDrag::fingerSpeed() const {
 
 float PictureDrag::frame() {
     if (m_down) {
+        m_stillFrames = m_movedThisFrame ? 0 : m_stillFrames + 1;
+        m_movedThisFrame = false;
         const float move = takeFingerMove();
         if (m_trailLength == kSpeedFrames) {
             for (int i = 1; i < kSpeedFrames; ++i) m_trail[i - 1] = m_trail[i];

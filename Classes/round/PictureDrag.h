@@ -16,6 +16,9 @@ class PictureDrag {
     static constexpr int kGlideFrames = 30;         // a glide stops within 0.5 s
     static constexpr float kGlideDecay = 0.88f;     // each glide frame keeps this much speed
     static constexpr float kGlideStopSpeed = 0.5f;  // points a frame below which it stops
+    // A finger that has not moved for this many frames (50 ms) when it lifts is at rest:
+    // it does not glide, whatever its speed before.
+    static constexpr int kRestFrames = 3;
 
     // A finger comes down at x; `follows` false: it is only watched (a tap during a
     // collection, the tutorial), it never moves the picture. True when it stopped a glide.
@@ -58,6 +61,8 @@ class PictureDrag {
     // Where the finger was at the end of each of the last frames, oldest first.
     std::array<float, kSpeedFrames> m_trail{};
     int m_trailLength = 0;
+    bool m_movedThisFrame = false;
+    int m_stillFrames = 0;  // whole frames since the finger last moved
     float m_glideSpeed = 0;
     int m_glideFrames = 0;
     bool m_liftFrame = false;  // the frame of the lift has its moves already

@@ -180,6 +180,20 @@ TEST_F(PictureInput, AGlideSlowsFrameByFrameAndStopsWithinHalfASecond) {
               std::vector<std::string>{"scroll " + std::to_string(int(x()))});
 }
 
+TEST_F(PictureInput, AFingerAtRestFor50msWhenItLiftsDoesNotGlide) {
+    // 20 points a frame for six frames, then still for `rest` frames and lifted.
+    for (int rest : {0, 1, 2, 3}) {
+        picture->setPositionX(-1000);
+        game.step();
+        down(600);
+        for (int i = 1; i <= 6; ++i) move(600 - 20.0f * i);
+        game.step(rest);
+        up(480);
+        EXPECT_EQ(picture->isGliding(), rest < 2) << rest;  // the lift's frame is the third
+        game.step(40);
+    }
+}
+
 TEST_F(PictureInput, ATouchStopsAGlideAndIsNoTap) {
     // Item 902 is under the finger when the glide is stopped: the touch taps nothing.
     picture->setPositionX(-400);
