@@ -3,7 +3,7 @@
 # missing; otherwise it prints what to run and stops.
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 
-SHARP_EYES_WEB_PACKAGES=(emscripten dpkg-dev python3-pil python3-fonttools gzip pngquant)
+SHARP_EYES_WEB_PACKAGES=(emscripten dpkg-dev python3-pil python3-fonttools gzip webp)
 SHARP_EYES_WEB_TEST_PACKAGES=(chromium)
 
 # The libraries are built from this release's source packages: apt needs deb-src lines.

@@ -125,9 +125,27 @@
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
 
+  // The pictures' set for this screen: the double-size one where the game gets two or more
+  // device pixels a design point held sideways, as a phone is (the browser's device pixel
+  // ratio times the canvas's scale), the usual one below; the address may name one
+  // (--pictures 1|2). The game is told which, since the page fetches that set alone.
+  function pictureScale(args) {
+    var named = args.indexOf('--pictures');
+    if (named >= 0 && (args[named + 1] === '1' || args[named + 1] === '2')) {
+      return Number(args[named + 1]);
+    }
+    var longSide = Math.max(window.innerWidth, window.innerHeight);
+    var shortSide = Math.min(window.innerWidth, window.innerHeight);
+    var scale = Math.min(longSide / DESIGN_W, shortSide / DESIGN_H);
+    return (window.devicePixelRatio || 1) * scale >= 2 ? 2 : 1;
+  }
+  var gameArguments = argumentsFromAddress();
+  var pictures = pictureScale(gameArguments);
+  if (gameArguments.indexOf('--pictures') < 0) gameArguments.push('--pictures', String(pictures));
+
   window.Module = {
     canvas: canvas,
-    arguments: argumentsFromAddress(),
+    arguments: gameArguments,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     showMessage: showMessage,
@@ -150,11 +168,17 @@
   };
   log('flags: ' + JSON.stringify(window.Module.arguments));
 
+  // The pictures' package first: its script adds its files to the game's before the game
+  // starts, fetching them meanwhile.
   function loadGame() {
-    var script = document.createElement('script');
-    script.src = 'sharp-eyes.js';
-    script.onerror = function () { fail('无法载入游戏文件，请检查网络后重新打开。'); };
-    document.body.appendChild(script);
+    function load(src, then) {
+      var script = document.createElement('script');
+      script.src = src;
+      script.onload = then || null;
+      script.onerror = function () { fail('无法载入游戏文件，请检查网络后重新打开。'); };
+      document.body.appendChild(script);
+    }
+    load('sharp-eyes-' + pictures + 'x.js', function () { load('sharp-eyes.js'); });
   }
 
   // A new build's worker, installed during an earlier visit, waits for this start: it

@@ -10,6 +10,9 @@
 // the page loads again from the new set.
 var VERSION = '__VERSION__';
 var FILES = __FILES__;
+// The same for the files a page fetches only some of (the pictures' package of its screen's
+// density): kept when the page fetched them, never fetched for the worker alone.
+var FETCHED_ONLY = __FETCHED_ONLY__;
 var CACHE = 'sharp-eyes-' + VERSION;
 
 function hex(buffer) {
@@ -20,11 +23,18 @@ function hex(buffer) {
 
 // One file into the cache, after its bytes are checked against the build's list; kept
 // under its other addresses too (the folder's own address is its index.html).
-function keep(cache, file) {
+// `ifFetched`: only from the browser's HTTP cache, and nothing when it is not there.
+function keep(cache, file, ifFetched) {
   var url = file[0];
   var sha = file[1];
   var alsoAt = file.slice(2);
-  return fetch(new Request(url, { cache: 'no-cache' })).then(function (response) {
+  var request = ifFetched ? new Request(url, { cache: 'only-if-cached', mode: 'same-origin' })
+    : new Request(url, { cache: 'no-cache' });
+  return fetch(request).catch(function (error) {
+    if (ifFetched) return null;
+    throw error;
+  }).then(function (response) {
+    if (ifFetched && (!response || !response.ok)) return null;
     if (!response.ok) throw new Error(url + ': ' + response.status);
     return response.clone().arrayBuffer().then(function (bytes) {
       return crypto.subtle.digest('SHA-256', bytes);
@@ -39,7 +49,8 @@ function keep(cache, file) {
 self.addEventListener('install', function (event) {
   event.waitUntil(
     caches.open(CACHE).then(function (cache) {
-      return Promise.all(FILES.map(function (file) { return keep(cache, file); }));
+      return Promise.all(FILES.map(function (file) { return keep(cache, file); }).concat(
+        FETCHED_ONLY.map(function (file) { return keep(cache, file, true); })));
     }).catch(function (error) {
       return caches.delete(CACHE).then(function () { throw error; });
     }));
@@ -62,10 +73,10 @@ self.addEventListener('activate', function (event) {
 // network for anything else.
 self.addEventListener('fetch', function (event) {
   if (event.request.method !== 'GET') return;
+  // Matched in this build's cache without opening it: an older worker still answering a
+  // page that is on its way to the new build must not make its deleted cache again.
   event.respondWith(
-    caches.open(CACHE).then(function (cache) {
-      return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
-        return kept || fetch(event.request);
-      });
+    caches.match(event.request, { cacheName: CACHE, ignoreSearch: true }).then(function (kept) {
+      return kept || fetch(event.request);
     }));
 });

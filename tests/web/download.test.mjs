@@ -89,6 +89,16 @@ describe('downloads', () => {
         const bodies = tally.responses.filter((r) => r.status === 200).map((r) => new URL(r.url).pathname);
         console.log(`# first visit on ${name}: ${mb(first)} in ${tally.responses.length} responses (${bodies.length} with a body)`);
         assert.deepEqual(bodies.filter((p, i) => bodies.indexOf(p) !== i), [], 'files downloaded twice');
+        // The pictures of this screen's density alone: the double-size set where the canvas
+        // has two or more device pixels a point, the usual one below.
+        const set = viewport.deviceScaleFactor >= 2 ? '2x' : '1x';
+        const other = set === '2x' ? '1x' : '2x';
+        assert.ok(bodies.includes(`/sharp-eyes-${set}.data`), `the ${set} pictures were not fetched`);
+        assert.ok(!bodies.some((p) => p.startsWith(`/sharp-eyes-${other}.`)), `the ${other} pictures were fetched`);
+        await game.waitFor(new RegExp(`^page: flags: .*"--pictures","${set[0]}"`), 0);
+        const pictures = tally.responses.filter((r) => new URL(r.url).pathname.startsWith(`/sharp-eyes-${set}.`))
+          .reduce((sum, r) => sum + r.bytes, 0);
+        console.log(`# the ${set} pictures' share of it: ${mb(pictures)} (${Math.round((100 * pictures) / first)} %)`);
         assert.ok(first <= FIRST_VISIT_LIMIT, `the first visit took ${mb(first)}`);
         // The worker's copies are revalidations: headers, no bodies.
         assert.ok(tally.responses.some((r) => r.status === 304), 'the worker did not revalidate what the page fetched');
@@ -136,8 +146,11 @@ describe('downloads', () => {
       await game.waitFor(/^page: first frame after \d+ ms$/, game.lines.length);
       const after = await keptSet(game.page);
       assert.deepEqual(after.caches, [`sharp-eyes-${version}`]);
-      const files = JSON.parse(/var FILES = (.*);/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1]);
-      const wanted = Object.fromEntries(files.flatMap(([file, sha, ...also]) => [file, ...also].map((a) => [new URL(a, server.url).href, sha])));
+      const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+      const files = JSON.parse(/var FILES = (.*);/.exec(worker)[1]);
+      // Of the pictures' packages, the one the page fetched (the usual set, on this screen).
+      const fetched = JSON.parse(/var FETCHED_ONLY = (.*);/.exec(worker)[1]).filter(([file]) => file.includes('-1x.'));
+      const wanted = Object.fromEntries(files.concat(fetched).flatMap(([file, sha, ...also]) => [file, ...also].map((a) => [new URL(a, server.url).href, sha])));
       assert.deepEqual(after.files, wanted, 'the kept set is not the new build\'s');
       assert.equal(await game.page.evaluate(() => fetch('page.js').then((r) => r.text()).then((t) => t.includes('another build'))), true);
     } finally {
