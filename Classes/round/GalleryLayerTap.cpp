@@ -150,6 +150,14 @@ int indexAt(const std::vector<Reachable>& items, stage::Vec2 p) {
     return -1;
 }
 
+// The rectangle a reachable picture covers as drawn, in the picture layer's space.
+stage::Rect drawnRect(const Reachable& item) {
+    const stage::Vec2 o = item.sprite->quadOrigin();
+    const stage::Size size = item.sprite->getTextureRect().size;
+    return item.sprite->nodeToParentTransform().applyToRect(
+        stage::Rect(o.x, o.y, size.width, size.height));
+}
+
 // Of the pictures a tap can reach, those that decide whether a point in `box` answers with
 // `sprite`: the ones drawn over it and itself (nothing under it is asked before it), and of
 // those only the ones whose picture reaches into the box (give or take a point, for the
@@ -161,11 +169,7 @@ std::vector<Reachable> decidersOf(const std::vector<Reachable>& items, const sta
                            box.size.width + 2 * kMargin, box.size.height + 2 * kMargin);
     std::vector<Reachable> deciders;
     for (const Reachable& item : items) {
-        const stage::Vec2 o = item.sprite->quadOrigin();
-        const stage::Size size = item.sprite->getTextureRect().size;
-        const stage::Rect drawn = item.sprite->nodeToParentTransform().applyToRect(
-            stage::Rect(o.x, o.y, size.width, size.height));
-        if (item.sprite == sprite || drawn.intersects(near)) deciders.push_back(item);
+        if (item.sprite == sprite || drawnRect(item).intersects(near)) deciders.push_back(item);
         if (item.sprite == sprite) break;
     }
     return deciders;
@@ -174,13 +178,8 @@ std::vector<Reachable> decidersOf(const std::vector<Reachable>& items, const sta
 // Of the pictures a tap can reach, those whose drawn picture reaches into `box`.
 std::vector<Reachable> reachingInto(const std::vector<Reachable>& items, const stage::Rect& box) {
     std::vector<Reachable> out;
-    for (const Reachable& item : items) {
-        const stage::Vec2 o = item.sprite->quadOrigin();
-        const stage::Size size = item.sprite->getTextureRect().size;
-        const stage::Rect drawn = item.sprite->nodeToParentTransform().applyToRect(
-            stage::Rect(o.x, o.y, size.width, size.height));
-        if (drawn.intersects(box)) out.push_back(item);
-    }
+    for (const Reachable& item : items)
+        if (drawnRect(item).intersects(box)) out.push_back(item);
     return out;
 }
 

@@ -46,6 +46,14 @@ class PictureInput : public ::testing::Test {
         stage().queueTouchUp({at, 240});
         game.step();
     }
+    // 20 points a frame to the left for six frames, lifted moving; two frames of glide.
+    void flickLeftAndGlide() {
+        down(400);
+        for (int i = 1; i <= 6; ++i) move(400 - 20.0f * i);
+        up(280);
+        game.step(2);
+        EXPECT_TRUE(picture->isGliding());
+    }
     // Frames until the picture stops moving (at most `limit`).
     int framesUntilRest(int limit = 100) {
         for (int frames = 0; frames < limit; ++frames) {
@@ -220,11 +228,7 @@ TEST_F(PictureInput, ATouchStopsAGlideAndIsNoTap) {
 TEST_F(PictureInput, AGlideGivesWayToWhatPlacesThePictureElsewhere) {
     // The magnifier brings its item to the middle while the picture glides: it stays there.
     picture->setPositionX(-600);
-    down(400);
-    for (int i = 1; i <= 6; ++i) move(400 - 20.0f * i);
-    up(280);
-    game.step(2);
-    ASSERT_TRUE(picture->isGliding());
+    flickLeftAndGlide();
     round.clearEvents();
     picture->setPositionX(-300);
     game.step();
@@ -347,11 +351,7 @@ TEST_F(PictureInput, PausedOrCollectingThePictureNeitherScrollsNorTaps) {
 
     // A glide stops when the round freezes, and does not go on when it runs again.
     picture->setPositionX(-600);
-    down(400);
-    for (int i = 1; i <= 6; ++i) move(400 - 20.0f * i);
-    up(280);
-    game.step(2);
-    ASSERT_TRUE(picture->isGliding());
+    flickLeftAndGlide();
     game_state = 2;
     game.step();
     const float frozenAt = x();
