@@ -2,8 +2,9 @@
 // layout), whole and streamed, on one thread and on several, and holds it to its promise:
 // a picture it reads decodes exactly as the usual decoder (SDL_image) reads the same
 // bytes, pixel for pixel, with the same mask of solid texels; what it does not read, it
-// reads neither way. Pictures are kept small so that a fuzzed size cannot run it out of
-// memory.
+// reads neither way, and the size it reads is the one the picture's header claims (which
+// the engine judges a picture by before decoding it). Pictures are kept small so that a
+// fuzzed size cannot run it out of memory.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "picture_header.h"
 #include "png_bands.h"
 #include "stage/alpha_mask.h"
 
@@ -88,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzzCheck((streamedRead == stage::PngRows::Read) == wholeRead,
               "read whole exactly when read in a stream");
+    uint32_t headerWidth = 0, headerHeight = 0;
+    const bool header = stage::pictureSizeFromHeader(bytes, headerWidth, headerHeight);
     if (!wholeRead) return 0;
+    fuzzCheck(header && headerWidth == uint32_t(width) && headerHeight == uint32_t(height),
+              "the size read is the one the header claims");
     for (char t : told) fuzzCheck(t, "a stream read tells every row");
     fuzzCheck(streamed == whole, "the stream's rows are the whole picture's");
 
