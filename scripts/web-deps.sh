@@ -41,3 +41,23 @@ ensure_web_test_tools() {
   # Any node with npm will do (the machine's may not be Debian's, whose npm would clash).
   command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
 }
+
+# WebKit's part of the suite (Safari's engine): WebKitGTK's WebDriver, whose package brings
+# the MiniBrowser, and a display for it. Tried, never required: without them that part is
+# skipped and says so.
+SHARP_EYES_WEBKIT_TEST_PACKAGES=(webkit2gtk-driver xvfb)
+
+try_webkit_test_tools() {
+  local missing=() p
+  for p in "${SHARP_EYES_WEBKIT_TEST_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing WebKit's test packages: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" ||
+      echo "They did not install: WebKit's part of the web suite is skipped" >&2
+  else
+    echo "Missing ${missing[*]} (sudo apt-get install -y ${missing[*]}): WebKit's part of the web suite is skipped" >&2
+  fi
+}

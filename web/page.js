@@ -1,8 +1,8 @@
 // The game's page: checks what the browser can do, fits the canvas, shows the loading
 // bar and the game's messages, hands the page address's flags to the game, and registers
 // the service worker that lets the game start offline after one visit (once the game
-// runs, so that it keeps what the page fetched; a new build's worker takes over at the
-// next start).
+// runs, so that it keeps what the page fetched; a new build's worker serves the next
+// start, or this one if the game has not loaded yet).
 //
 // Flags in the address go to the game as on the command line:
 //   index.html?--autoplay 5 --rounds 3 --seed 3 --log console   (spaces also as %20 or +)
@@ -16,6 +16,20 @@
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var statusLine = document.getElementById('status');
+
+  // Every console line (the page's, the storage's, the game's log with --log console) is
+  // also kept in the page, the last ones of them, for a driver that cannot read the
+  // console (WebDriver): window.sharpEyesLog.lines, and .count lines in all so far.
+  var KEPT_LINES = 20000;
+  var keptLog = (window.sharpEyesLog = { lines: [], count: 0 });
+  var writeToConsole = console.log.bind(console);
+  console.log = function () {
+    keptLog.lines.push(Array.prototype.join.call(arguments, ' '));
+    keptLog.count++;
+    // Dropped a thousand at a time: one line at a time would move the whole list each line.
+    if (keptLog.lines.length >= KEPT_LINES + 1000) keptLog.lines.splice(0, 1000);
+    writeToConsole.apply(null, arguments);
+  };
 
   function log(text) {
     console.log('page: ' + text);
@@ -159,6 +173,7 @@
       }
     },
     onRuntimeInitialized: function () {
+      gameLoaded = true;
       setProgress(1, 1);
       waitForFirstFrame();
     },
@@ -181,30 +196,19 @@
     load('sharp-eyes-' + pictures + 'x.js', function () { load('sharp-eyes.js'); });
   }
 
-  // A new build's worker, installed during an earlier visit, waits for this start: it
-  // takes over and the page loads again, wholly from the new build's files.
-  function startWithNewestBuild() {
-    var workers = navigator.serviceWorker;
-    if (!workers || !workers.controller) {
-      loadGame();
-      return;
-    }
-    workers.getRegistration().then(function (registration) {
-      var waiting = registration && registration.waiting;
-      if (!waiting) {
-        loadGame();
-        return;
-      }
+  // A new build's worker takes charge once it has kept its files. A page that started
+  // from the kept files and has not got them all yet loads again, wholly from the new
+  // build's; a page running already has its build whole in memory and plays on.
+  var startedFromKeptFiles = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  var gameLoaded = false;
+  if (startedFromKeptFiles) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (gameLoaded) return;
       log('a new build takes over');
-      var stuck = setTimeout(loadGame, 3000); // a worker that never takes over: the old set
-      workers.addEventListener('controllerchange', function () {
-        clearTimeout(stuck);
-        location.reload();
-      });
-      waiting.postMessage('take-over');
-    }, loadGame);
+      location.reload();
+    });
   }
-  startWithNewestBuild();
+  loadGame();
 
   // Registered once the game runs: the worker then copies the files this page fetched
   // through the browser's cache instead of downloading them again.

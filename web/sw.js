@@ -6,8 +6,9 @@
 // cache: every file is revalidated (the server answers 304), so a first visit downloads
 // each file once. A copy whose bytes are not this build's (the server holds a newer
 // build already) fails the install: the kept set is always one build's, whole. A new
-// build's worker waits until the page, at its next start, asks it to take over, and then
-// the page loads again from the new set.
+// build's worker takes charge as soon as it has kept its set and drops the old one; a page
+// still starting then loads again from the new set, one already running keeps the build
+// it holds in memory, and its next start is the new build's.
 var VERSION = '__VERSION__';
 var FILES = __FILES__;
 // The same for the files a page fetches only some of (the pictures' package of its screen's
@@ -51,13 +52,11 @@ self.addEventListener('install', function (event) {
     caches.open(CACHE).then(function (cache) {
       return Promise.all(FILES.map(function (file) { return keep(cache, file); }).concat(
         FETCHED_ONLY.map(function (file) { return keep(cache, file, true); })));
-    }).catch(function (error) {
+    }).then(function () {
+      return self.skipWaiting();
+    }, function (error) {
       return caches.delete(CACHE).then(function () { throw error; });
     }));
-});
-
-self.addEventListener('message', function (event) {
-  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', function (event) {

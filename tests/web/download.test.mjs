@@ -130,20 +130,17 @@ describe('downloads', () => {
       assert.equal(before.caches.length, 1);
 
       const version = newBuild(folder);
-      // The next visit still plays the build it started with; its worker finds the new one
-      // and keeps it aside.
+      // The next visit finds the new build; its worker keeps the new set and takes charge
+      // (this visit loads again from it if it had not got all its files yet).
+      await game.reload();
+      await game.page.waitForFunction(async (wanted) => {
+        const names = (await caches.keys()).filter((name) => name.startsWith('sharp-eyes-'));
+        return names.length === 1 && names[0] === wanted;
+      }, { polling: 200, timeout: 120000 }, `sharp-eyes-${version}`);
+
+      // The start after it is the new build's, every file of it.
       await game.reload();
       await game.waitFor(/^page: first frame after \d+ ms$/);
-      await game.page.waitForFunction(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        return !!(registration && registration.waiting);
-      }, { polling: 200, timeout: 120000 });
-      assert.equal(await game.page.evaluate(() => fetch('page.js').then((r) => r.text()).then((t) => t.includes('another build'))), false);
-
-      // The start after it takes the new build, every file of it.
-      await game.reload();
-      await game.waitFor(/^page: a new build takes over$/);
-      await game.waitFor(/^page: first frame after \d+ ms$/, game.lines.length);
       const after = await keptSet(game.page);
       assert.deepEqual(after.caches, [`sharp-eyes-${version}`]);
       const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
