@@ -14,6 +14,7 @@
 
 #include "content/ItemData.h"
 #include "content/WuPin.h"
+#include "game_binary.h"
 #include "game_harness.h"
 #include "picture_bytes.h"
 #include "round/GamePlay.h"
@@ -27,6 +28,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::gameBinary;
 
 // A copy of the assets folder (links to the real files) in which the test breaks files,
 // used by the game while the object lives (made after the harness, which sets the folder).
@@ -225,11 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
              [](AssetsCopy& a) { breakEveryLayout(a, "4,,200,\n"); }, true, "\"\" is not a number",
              1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
-
-// The binary built beside this test program: <build>/tests/game_tests -> <build>/app/.
-fs::path gameBinary() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sharp-eyes";
-}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

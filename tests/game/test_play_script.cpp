@@ -1,5 +1,6 @@
 // Starting the game where no window can open: the binary and ./scripts/play stop at once
-// and name --headless, while --headless, an explicit video driver and --help still run.
+// and name --headless, while --headless, an explicit video driver and --help still run; a
+// script without bounds is refused before the run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,14 +12,13 @@
 #include <string>
 #include <system_error>
 
+#include "game_binary.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::gameBinary;
 
-// The binary built beside this test program: <build>/tests/game_tests -> <build>/app/.
-fs::path gameBinary() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sharp-eyes";
-}
+namespace fs = std::filesystem;
 
 fs::path playScript() {
     return fs::path(SHARP_EYES_TEST_DATA_DIR).parent_path().parent_path() / "scripts" / "play";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game_binary.h"
 #include "game_harness.h"
 #include "save/common.h"
 #include "state/GameState.h"
@@ -18,14 +19,11 @@
 
 namespace {
 
+using test_support::gameBinary;
+
 using namespace save_test;
 
 const std::string kMovedText = "提示: 存档文件夹已被移走，本次不会保存进度。";
-
-// The binary built beside this test program: <build>/tests/game_tests -> <build>/app/.
-fs::path gameBinary() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sharp-eyes";
-}
 
 int count(const std::vector<std::string>& v, const std::string& what) {
     return static_cast<int>(std::count(v.begin(), v.end(), what));
