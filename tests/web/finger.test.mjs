@@ -73,6 +73,7 @@ describe('a finger', () => {
         await touch.touchEnd();
         const after = await scrollAfter(game, from);
         const movedCss = (after - picture) * geometry.cssPerPoint;
+        console.log(`# a finger drag of -100 CSS px, resting ${restSteps} steps: the picture moved ${movedCss.toFixed(1)} CSS px`);
         assert.ok(Math.abs(movedCss - direction * 100) <= 2,
           `a finger drag of ${direction * 100} CSS px moved the picture ${movedCss.toFixed(1)} CSS px (rest ${restSteps} steps)`);
         picture = after;
