@@ -78,10 +78,11 @@ void GalleryLayer::touchEnded(stage::Touch* touch) {
         }
         return;
     }
-    // Where the picture comes to rest: now, or at the end of its glide.
+    if (tap) answerTap(touch->getLocation());
+    // Where the picture comes to rest: now (after the tap, which in the tutorial brings an
+    // item to the middle), or at the end of its glide.
     m_bRestDue = true;
     if (!m_drag.isGliding()) pictureAtRest();
-    if (tap) answerTap(touch->getLocation());
 }
 
 void GalleryLayer::answerTap(stage::Vec2 screen) {

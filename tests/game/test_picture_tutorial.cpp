@@ -86,6 +86,8 @@ TEST_F(PictureTutorial, AHintedItemNearTheRightEndLeavesThePictureAtItsEnd) {
     game.tap(700, 420);
     EXPECT_EQ(WuPinTiShi, 905);
     EXPECT_EQ(round.picture()->getPositionX(), 800 - 2320);
+    // The log tells where the tap left the picture.
+    EXPECT_EQ(round.eventsStarting("scroll "), std::vector<std::string>{"scroll -1520"});
     const WuPinObject* item = round.item(905);
     game.step(30);
     stage::Node* pointer = round.hud()->getChildByTag(GameUI::kTutorialPointerTag);
