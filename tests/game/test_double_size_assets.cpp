@@ -2,6 +2,8 @@
 // same points as its usual sheet, and every double-size picture covers its usual one's points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +12,7 @@
 #include "headless_stage.h"
 #include "stage/files.h"
 #include "stage/plist.h"
+#include "stage/sprite.h"
 #include "stage/sprite_frame.h"
 #include "stage/texture.h"
 
@@ -23,7 +26,26 @@ struct FrameSeen {
     Vec2 offset;
     Size original;
     Size textureSize;
+    std::string taps;  // the tap mask at every point's centre, '#' solid
 };
+
+std::string tapsOf(SpriteFrame* frame) {
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    std::string taps;
+    const Size size = sprite->getContentSize();
+    for (float y = 0.5f; y < size.height; y += 1)
+        for (float x = 0.5f; x < size.width; x += 1)
+            taps += sprite->isOpaqueAt(Vec2(x, y)) ? '#' : '.';
+    return taps;
+}
+
+// The share of points where two masks of one frame answer differently.
+double disagreement(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return 1;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    return double(differ) / double(a.size());
+}
 
 std::vector<std::string> frameNames(const std::string& plist) {
     std::vector<uint8_t> bytes;
@@ -44,14 +66,21 @@ std::map<std::string, FrameSeen> framesAt(const std::string& plist, int scale, i
     loadedScale = 0;
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) return seen;
     for (const std::string& name : frameNames(plist)) {
-        const SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(name);
+        SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(name);
         if (!f) continue;
-        seen[name] = {f->getRect(), f->isRotated(), f->getOffset(), f->getOriginalSize(),
-                      f->getTexture()->getContentSize()};
+        seen[name] = {f->getRect(),
+                      f->isRotated(),
+                      f->getOffset(),
+                      f->getOriginalSize(),
+                      f->getTexture()->getContentSize(),
+                      tapsOf(f)};
         loadedScale = f->getTexture()->getScale();
     }
     return seen;
 }
+
+// Of a frame's points, the most at which its two masks may differ (edges).
+constexpr double kMostEdge = 0.12;
 
 class DoubleSizeAssets : public ::testing::Test {
   protected:
@@ -72,6 +101,7 @@ TEST_F(DoubleSizeAssets, EverySheetHasOneWithTheSameFramesInTheSamePoints) {
         EXPECT_EQ(doubleScale, 2);
         ASSERT_FALSE(usual.empty());
         ASSERT_EQ(twice.size(), usual.size());
+        double worst = 0;
         for (const auto& [name, u] : usual) {
             SCOPED_TRACE(name);
             const auto it = twice.find(name);
@@ -82,7 +112,14 @@ TEST_F(DoubleSizeAssets, EverySheetHasOneWithTheSameFramesInTheSamePoints) {
             EXPECT_EQ(t.offset, u.offset);
             EXPECT_EQ(t.original, u.original);
             EXPECT_EQ(t.textureSize, u.textureSize);
+            // The same picture: its finer mask differs at the edges only. A picture drawn
+            // anew with another outline in one set and not the other differs over much of
+            // its frame (one of the same outline passes: the masks cannot tell colours).
+            EXPECT_LT(disagreement(t.taps, u.taps), kMostEdge);
+            worst = std::max(worst, disagreement(t.taps, u.taps));
         }
+        std::printf("%s: masks differ at %.1f %% of a frame's points at most\n", sheet,
+                    100 * worst);
     }
 }
 

@@ -135,7 +135,9 @@ def main():
              "`--pictures 1|2` forces a set) and reads their frames in the same points, so "
              "nothing on the screen moves. The particle textures have no double-size copy. "
              "A double-size picture that the drawing's rounding made a pixel off twice its "
-             "usual size is refitted to it (`generate` names them).\n")
+             "usual size is refitted to it (`generate` names them). Drawing code gives every "
+             "size and position in points: with `artkit`'s helpers (`canvas`, `solid`, `put`, "
+             "`draw`, `box`, `size`, `blur`, `px`), never PIL's pixels directly.\n")
     L.append("## Making them again\n")
     L.append("```\napt-get install python3-pil librsvg2-bin sox libsox-fmt-all lame nodejs npm "
              "fonts-wqy-microhei\ntools/assets/generate\n```\n")
