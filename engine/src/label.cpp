@@ -1,7 +1,10 @@
 #include "stage/label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "label_textures.h"
 #include "sdl/sdl_font.h"
@@ -22,6 +25,21 @@ const std::string& fileForFont(const std::string& name) {
     static const std::string fallback = kBundledFont;
     auto it = fontFiles().find(name);
     return it == fontFiles().end() ? fallback : it->second;
+}
+
+// Crops or pads (with clear pixels) the raster to width × height, from its top-left corner:
+// a text drawn at twice its size is a pixel or two off twice its usual size.
+void fitRaster(sdl::RasterText& raster, int width, int height) {
+    if (raster.width == width && raster.height == height) return;
+    std::vector<uint8_t> fitted(size_t(width) * size_t(height) * 4, 0);
+    const int rows = std::min(height, raster.height);
+    const size_t rowBytes = size_t(std::min(width, raster.width)) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(raster.rgba.data() + size_t(y) * size_t(raster.width) * 4, rowBytes,
+                    fitted.data() + size_t(y) * size_t(width) * 4);
+    raster.rgba = std::move(fitted);
+    raster.width = width;
+    raster.height = height;
 }
 
 }  // namespace
@@ -61,30 +79,41 @@ void Label::setFontSize(float size) {
     rasterise();
 }
 
-// One design point is one texel: the text is drawn at its point size in pixels and the
-// content size is the rendered picture's size.
+// The text is drawn at its point size times the picture scale (TextureCache::pictureScale)
+// in pixels. Its content size is the usual rendering's: at two pixels a point the picture is
+// fitted to twice the size the text has at one, so that the layout stays the same point for
+// point whatever set of pictures the screen has.
 void Label::rasterise() {
     ++rasterCount_;
     const std::string& file = fileForFont(font_);
-    const int pixelSize = int(std::lround(size_));
-    if (Texture* kept = label_textures::find(file, pixelSize, text_)) {
+    const int pointSize = int(std::lround(size_));
+    const int scale = TextureCache::instance().pictureScale();
+    const int pixelSize = pointSize * scale;
+    Texture* kept = label_textures::find(file, pixelSize, text_);
+    if (kept && kept->getScale() == scale) {
         setTexture(kept);
         setTextureRect(Rect(0, 0, kept->getContentSize().width, kept->getContentSize().height));
         return;
     }
     sdl::RasterText raster;
     sdl::rasteriseText(file, pixelSize, text_, raster);
+    if (scale > 1 && raster.width > 0 && raster.height > 0) {
+        sdl::RasterText usual;
+        sdl::rasteriseText(file, pointSize, text_, usual);
+        fitRaster(raster, usual.width * scale, usual.height * scale);
+    }
     if (raster.width <= 0 || raster.height <= 0 || raster.rgba.empty()) {
         setTexture(nullptr);
-        setContentSize(Size(0, float(raster.height)));
+        setContentSize(Size(0, float(raster.height) / float(scale)));
         return;
     }
     Texture* texture =
         Texture::createFromRGBA(raster.rgba.data(), raster.width, raster.height, "label:" + text_);
+    texture->setScale(scale);
     TextureCache::instance().lodgeText(texture);
     label_textures::keep(file, pixelSize, text_, texture);
     setTexture(texture);
-    setTextureRect(Rect(0, 0, float(raster.width), float(raster.height)));
+    setTextureRect(Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 }  // namespace stage

@@ -25,8 +25,12 @@ Kept& kept() {
     return k;
 }
 
+// Counted in points, so that texts rasterised at two pixels a point are kept as many as
+// the usual ones.
 size_t bytesOf(const Texture* texture) {
-    return size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    const size_t scale = size_t(texture->getScale());
+    return size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4 /
+           (scale * scale);
 }
 
 }  // namespace

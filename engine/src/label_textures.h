@@ -3,7 +3,8 @@
 // in the same font file and pixel size: a screen built again and again (the HUD's
 // targets, the skills list with one "cost" line per skill) rasterises each text once.
 // The pixels of a texture never change, so a shared one looks the same to every label.
-// Kept up to kBudgetBytes of pixels (width × height × 4 each), the least recently used
+// Kept up to kBudgetBytes of pixels (width × height × 4 each, over the texture's scale
+// squared), the least recently used
 // let go first; emptied when the texture cache is.
 #include <cstddef>
 #include <string>

@@ -11,6 +11,7 @@
 #include "headless_stage.h"
 #include "stage/asset_error.h"
 #include "stage/files.h"
+#include "stage/label.h"
 #include "stage/sprite.h"
 #include "stage/sprite_frame.h"
 #include "stage/stage.h"
@@ -61,6 +62,35 @@ TEST(PictureScale, TheStageChoosesByItsScreenUnlessTold) {
 
 // An asset folder with a small sheet and its double-size copy: the copy's pixels are the
 // usual ones each made a 2 × 2 block, so every tap must answer the same in points.
+// Texts are drawn with the pixels of the chosen set too, and take the same points.
+TEST(DoubleSizeText, ALabelTakesTheSamePointsAtTwoPixelsAPoint) {
+    test_support::openHeadlessStage();
+    struct Case {
+        const char* text;
+        float size;
+    };
+    for (const Case& c : {Case{"眼睛", 24}, Case{"发光的东西", 22}, Case{"金币 1200 ×3", 18},
+                          Case{"确定要退出游戏吗？\n第 7 天", 20}, Case{"", 16}}) {
+        SCOPED_TRACE(c.text);
+        TextureCache::instance().removeAll();
+        TextureCache::instance().setPictureScale(1);
+        Label* usual = Label::create(c.text, "微软雅黑", c.size);
+        ASSERT_NE(usual, nullptr);
+        const Size points = usual->getContentSize();
+        TextureCache::instance().removeAll();
+        TextureCache::instance().setPictureScale(2);
+        Label* twice = Label::create(c.text, "微软雅黑", c.size);
+        ASSERT_NE(twice, nullptr);
+        EXPECT_EQ(twice->getContentSize(), points);
+        if (!twice->getTexture()) continue;  // the empty text
+        EXPECT_EQ(twice->getTexture()->getScale(), 2);
+        EXPECT_EQ(twice->getTexture()->getPixelsWide(), 2 * usual->getTexture()->getPixelsWide());
+        EXPECT_EQ(twice->getTexture()->getContentSize(), usual->getTexture()->getContentSize());
+    }
+    TextureCache::instance().setPictureScale(1);
+    test_support::closeHeadlessStage();
+}
+
 class DoubleSizeSheet : public ::testing::Test {
   protected:
     static constexpr int kW = 24, kH = 12;
@@ -78,6 +108,7 @@ class DoubleSizeSheet : public ::testing::Test {
         Files::instance().setAssetsDir(dir_);
     }
     void TearDown() override {
+        TextureCache::instance().setPictureScale(1);
         test_support::closeHeadlessStage();
         std::filesystem::remove_all(dir_);
     }

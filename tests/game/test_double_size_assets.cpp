@@ -85,7 +85,10 @@ constexpr double kMostEdge = 0.12;
 class DoubleSizeAssets : public ::testing::Test {
   protected:
     void SetUp() override { test_support::openHeadlessStage(); }
-    void TearDown() override { test_support::closeHeadlessStage(); }
+    void TearDown() override {
+        TextureCache::instance().setPictureScale(1);
+        test_support::closeHeadlessStage();
+    }
 };
 
 TEST_F(DoubleSizeAssets, EverySheetHasOneWithTheSameFramesInTheSamePoints) {
