@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -64,10 +65,6 @@ void lodge(Texture* guest, Texture* host) {
 }
 
 Texture* keep(const std::string& file, Texture* t, int scale) {
-    if (!t) {
-        reportAssetError(file, "not a picture that can be decoded");
-        return nullptr;
-    }
     t->setScale(scale);
     textures()[file] = t;
     if (auto it = hosts().find(file); it != hosts().end()) {
@@ -110,24 +107,45 @@ int TextureCache::pictureScale() const {
     return chosenPictureScale();
 }
 
+namespace {
+// The texture of `file` from `source` (itself or its double-size copy), as decoded ahead or
+// read now; null with the reason in `why`.
+Texture* loadFrom(const std::string& file, const std::string& source, std::string& why) {
+    Texture* t = nullptr;
+    if (auto it = ahead().find(file); it != ahead().end() && it->second) {
+        const std::unique_ptr<Texture::Decoding> decoding = std::move(it->second);
+        ahead().erase(it);
+        t = Texture::createFromDecoded(decoding->take(), source);
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!Files::instance().readWhole(source, bytes)) {
+            why = "the picture cannot be read";
+            return nullptr;
+        }
+        if (why = Texture::refusal(bytes); !why.empty()) return nullptr;
+        t = Texture::createFromFileBytes(bytes, source);
+    }
+    if (!t) why = "not a picture that can be decoded";
+    return t;
+}
+}  // namespace
+
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* t = find(file)) return t;
     const auto [source, scale] = chosenCopyOf(file);
-    if (auto it = ahead().find(file); it != ahead().end()) {
-        const std::unique_ptr<Texture::Decoding> decoding = std::move(it->second);
-        ahead().erase(it);
-        return keep(file, Texture::createFromDecoded(decoding->take(), source), scale);
-    }
-    std::vector<uint8_t> bytes;
-    if (!Files::instance().readWhole(source, bytes)) {
-        reportAssetError(source, "the picture cannot be read");
+    std::string why;
+    if (Texture* t = loadFrom(file, source, why)) return keep(file, t, scale);
+    if (scale > 1) {
+        // A double-size copy the renderer cannot take (larger than its largest texture) or
+        // that does not decode: the usual picture stands in, in the same points.
+        std::fprintf(stderr, "stage: %s: %s; the usual picture instead\n", source.c_str(),
+                     why.c_str());
+        if (Texture* t = loadFrom(file, file, why)) return keep(file, t, 1);
+        reportAssetError(file, why);
         return nullptr;
     }
-    if (const std::string why = Texture::refusal(bytes); !why.empty()) {
-        reportAssetError(source, why);
-        return nullptr;
-    }
-    return keep(file, Texture::createFromFileBytes(bytes, source), scale);
+    reportAssetError(source, why);
+    return nullptr;
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& files) {

@@ -103,6 +103,8 @@ class DoubleSizeSheet : public ::testing::Test {
         writePicture(dir_ + "/2x/sheet.png", 2);
         writePicture(dir_ + "/lone.png", 1);
         writePicture(dir_ + "/2x/only-double.png", 2);
+        writePicture(dir_ + "/broken-double.png", 1);
+        std::ofstream(dir_ + "/2x/broken-double.png") << "not a picture";
         writeSheet(dir_ + "/sheet.plist", 1);
         writeSheet(dir_ + "/2x/sheet.plist", 2);
         Files::instance().setAssetsDir(dir_);
@@ -250,6 +252,17 @@ TEST_F(DoubleSizeSheet, TheUsualSetNeverReachesForTheDoubleSizeCopies) {
     EXPECT_EQ(chosenCopyOf("only-double.png"),
               std::make_pair(std::string("2x/only-double.png"), 2));
     EXPECT_EQ(chosenCopyOf("missing.png"), std::make_pair(std::string("missing.png"), 1));
+}
+
+// A double-size copy that cannot be used (one larger than the renderer's largest texture is
+// refused the same way): the usual picture stands in, and nothing is reported missing.
+TEST_F(DoubleSizeSheet, ADoubleSizeCopyThatCannotBeUsedGivesWayToTheUsualOne) {
+    TextureCache::instance().setPictureScale(2);
+    Texture* t = TextureCache::instance().addImage("broken-double.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getScale(), 1);
+    EXPECT_EQ(t->getContentSize(), Size(kW, kH));
+    EXPECT_FALSE(assetErrorReported());
 }
 
 TEST_F(DoubleSizeSheet, TheUsualSetLoadsTheUsualPictures) {
