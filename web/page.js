@@ -10,8 +10,12 @@
 (function () {
   'use strict';
 
-  var DESIGN_W = 800;
+  // The game's screen is 480 points high and from 800 (5:3) to 1067 (20:9) points wide:
+  // the canvas takes the window's shape within those, and the page's colour beyond.
+  var DESIGN_W = 800; // the narrowest screen, 5:3
   var DESIGN_H = 480;
+  var NARROWEST = DESIGN_W / DESIGN_H;
+  var WIDEST = 1067 / DESIGN_H;
   var canvas = document.getElementById('canvas');
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
@@ -63,19 +67,66 @@
     }
   }
 
-  // The design area as large as the window allows, keeping its shape: a phone's screen
-  // is far wider than 5:3, and stretching would squash every picture.
+  // The canvas fills the window, up to the game's widest and down to its narrowest
+  // shape: a phone's screen is filled from edge to edge, and nothing is stretched.
   function fitCanvas() {
     var w = window.innerWidth;
     var h = window.innerHeight;
-    var scale = Math.min(w / DESIGN_W, h / DESIGN_H);
-    var cssW = Math.max(1, Math.floor(DESIGN_W * scale));
-    var cssH = Math.max(1, Math.floor(DESIGN_H * scale));
+    var cssW = w;
+    var cssH = h;
+    if (w > h * WIDEST) cssW = Math.floor(h * WIDEST);
+    else if (w < h * NARROWEST) cssH = Math.floor(w / NARROWEST);
+    cssW = Math.max(1, cssW);
+    cssH = Math.max(1, cssH);
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
     canvas.style.left = Math.floor((w - cssW) / 2) + 'px';
     canvas.style.top = Math.floor((h - cssH) / 2) + 'px';
   }
+
+  // While the page asks to turn the phone (page.css shows #turn), the game is in the
+  // background as in a hidden tab: no clock, no music. It goes on once turned.
+  var turnQuery = window.matchMedia ? window.matchMedia('(orientation: portrait) and (pointer: coarse)') : null;
+  function tellTurned() {
+    var turned = !!(turnQuery && turnQuery.matches);
+    if (window.Module && Module._stage_set_page_turned) Module._stage_set_page_turned(turned ? 1 : 0);
+    log(turned ? 'asks to turn the phone' : 'held sideways');
+  }
+  if (turnQuery) {
+    if (turnQuery.addEventListener) turnQuery.addEventListener('change', tellTurned);
+    else if (turnQuery.addListener) turnQuery.addListener(tellTurned);
+  }
+
+  // On a touch screen the first tap asks for full screen and the landscape orientation,
+  // where the browser has them and the game is not full screen already (installed on the
+  // home screen); a refusal is silent, and nothing is asked again in this visit.
+  var askedFullScreen = false;
+  function askFullScreen() {
+    if (askedFullScreen) return;
+    askedFullScreen = true;
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var installed = window.matchMedia &&
+      window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (!touch || installed || navigator.standalone) return;
+    if (document.fullscreenElement || document.webkitFullscreenElement) return;
+    var page = document.documentElement;
+    var request = page.requestFullscreen || page.webkitRequestFullscreen;
+    if (!request) return;
+    var landscape = function () {
+      if (screen.orientation && screen.orientation.lock) {
+        screen.orientation.lock('landscape').catch(function () {});
+      }
+    };
+    try {
+      var asked = request.call(page, { navigationUI: 'hide' });
+      if (asked && asked.then) asked.then(landscape, function () {});
+      else landscape();
+      log('asked for full screen');
+    } catch (e) {
+      // Refused at once: said nowhere, asked never again.
+    }
+  }
+  document.addEventListener('touchend', askFullScreen, { capture: true, passive: true });
 
   // Messages are drawn in the page, one after the other; the game never waits for them.
   var messages = [];
@@ -110,6 +161,7 @@
     function check() {
       if (Module._stage_step_count && Module._stage_step_count() > 0) {
         loading.classList.add('hidden');
+        if (turnQuery && turnQuery.matches) tellTurned();
         // SDL reads the canvas's size on the window's resize: sharp at this screen's density.
         window.dispatchEvent(new Event('resize'));
         log('first frame after ' + Math.round(performance.now()) + ' ms');
@@ -150,6 +202,8 @@
     }
     var longSide = Math.max(window.innerWidth, window.innerHeight);
     var shortSide = Math.min(window.innerWidth, window.innerHeight);
+    // The design's 480 points fill the canvas's height, which is narrower than 5:3 only
+    // on a window narrower than that.
     var scale = Math.min(longSide / DESIGN_W, shortSide / DESIGN_H);
     return (window.devicePixelRatio || 1) * scale >= 2 ? 2 : 1;
   }

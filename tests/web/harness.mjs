@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -72,6 +73,21 @@ export async function startBrowser() {
       fs.rmSync(userDataDir, { recursive: true, force: true });
     },
   };
+}
+
+// The server and the browser a test file shares: started before its tests, ended after
+// them; `site.server` and `site.chromium` once started.
+export function sharedSite() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer();
+    site.chromium = await startBrowser();
+  });
+  after(async () => {
+    await site.chromium?.close();
+    await site.server?.stop();
+  });
+  return site;
 }
 
 export const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -165,13 +181,23 @@ export class GamePage {
     await this.page.waitForFunction((t) => Module._stage_step_count() >= t, { timeout: WAIT_LIMIT_MS, polling: 'raf' }, target);
   }
 
-  // A design point (800 × 480, origin bottom left) in the page's CSS pixels.
+  // The width in design points of the screen the game shows now (800 to 1067).
+  designWidth() {
+    return this.page.evaluate(() => (window.Module && Module._stage_design_width ? Module._stage_design_width() : 800));
+  }
+
+  // A design point (origin bottom left, the screen's width × 480) in the page's CSS pixels:
+  // the design area fills the canvas's height and sits in the middle of its width.
   async pagePoint(x, y) {
     const rect = await this.page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     });
-    return { x: rect.left + (x * rect.width) / 800, y: rect.top + ((480 - y) * rect.height) / 480 };
+    const width = await this.designWidth();
+    const scale = Math.min(rect.width / width, rect.height / 480);
+    const left = rect.left + (rect.width - width * scale) / 2;
+    const top = rect.top + (rect.height - 480 * scale) / 2;
+    return { x: left + x * scale, y: top + (480 - y) * scale };
   }
 
   async shot(name) {
@@ -183,10 +209,10 @@ export class GamePage {
     return buffer;
   }
 
-  // Numbers about a screenshot, worked out in the page from the PNG itself: how many
-  // different colours, and how far its pixels are from the page's background colour.
-  async pictureStats(png) {
-    return this.page.evaluate(async (base64) => {
+  // Runs `work(pixels, width, height, ...args)` in the page on a screenshot's RGBA pixels,
+  // decoded there from the PNG itself; returns what it returns.
+  async onPicture(png, work, ...args) {
+    return this.page.evaluate(async (base64, source, args) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + base64;
       await image.decode();
@@ -196,6 +222,14 @@ export class GamePage {
       const g = c.getContext('2d');
       g.drawImage(image, 0, 0);
       const data = g.getImageData(0, 0, c.width, c.height).data;
+      return (0, eval)(source)(data, c.width, c.height, ...args);
+    }, Buffer.from(png).toString('base64'), work.toString(), args);
+  }
+
+  // Numbers about a screenshot: how many different colours, and how far its pixels are
+  // from the page's background colour.
+  pictureStats(png) {
+    return this.onPicture(png, (data) => {
       const colours = new Set();
       let differentFromPage = 0;
       for (let i = 0; i < data.length; i += 4 * 7) {
@@ -204,7 +238,15 @@ export class GamePage {
         if (d > 40) differentFromPage++;
       }
       return { colours: colours.size, share: differentFromPage / (data.length / (4 * 7)) };
-    }, Buffer.from(png).toString('base64'));
+    });
+  }
+
+  // The colours of a screenshot at points given as shares of its width and height.
+  coloursAt(png, points) {
+    return this.onPicture(png, (data, width, height, points) => points.map(([sx, sy]) => {
+      const i = (Math.floor(sy * height) * width + Math.min(width - 1, Math.floor(sx * width))) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    }), points);
   }
 }
 

@@ -89,7 +89,9 @@ export async function playRoundByTouch(game) {
   if (slot0 && clockStands) {
     await tap(400, 240);
     const hinted = [...first.items.values()].find((item) => (kinds[item.kind] || []).includes(slot0.category));
-    const scroll = Math.max(Math.min(400 - hinted.x, 0), 800 - PICTURE_WIDTH);
+    // The tutorial brings it to the middle of the screen, as far as the picture goes.
+    const width = await game.designWidth();
+    const scroll = Math.max(Math.min(width / 2 - hinted.x, 0), width - PICTURE_WIDTH);
     await tap(hinted.x + scroll, hinted.y, /^\d+ found \d+$/);
     ++found;
     await tap(242, 25, /^\d+ sound /);

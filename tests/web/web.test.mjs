@@ -40,10 +40,10 @@ describe('the page', () => {
         return { cssW: r.width, cssH: r.height, left: r.left, top: r.top, w: c.width, h: c.height,
           scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight };
       });
-      // As large as fits, 5:3, centred; drawn at the screen's own density.
+      // The whole screen (19.5:9 is within the game's shapes); drawn at its own density.
       assert.ok(Math.abs(canvas.cssH - phone.height) <= 1, `canvas height ${canvas.cssH}`);
-      assert.ok(Math.abs(canvas.cssW / canvas.cssH - 800 / 480) < 0.01, `shape ${canvas.cssW}x${canvas.cssH}`);
-      assert.ok(Math.abs(canvas.left - (phone.width - canvas.cssW) / 2) <= 1);
+      assert.ok(Math.abs(canvas.cssW - phone.width) <= 1, `canvas width ${canvas.cssW}`);
+      assert.ok(Math.abs(canvas.left) <= 1);
       assert.equal(canvas.w, Math.round(canvas.cssW * phone.deviceScaleFactor));
       assert.equal(canvas.h, Math.round(canvas.cssH * phone.deviceScaleFactor));
       assert.equal(canvas.scrolls, false);
@@ -141,7 +141,7 @@ describe('input', () => {
       const afterMouse = Number((await game.waitFor(/^\d+ scroll -?\d+$/, fromMouse)).split(' ')[2]);
       assert.ok(afterMouse > afterFinger, `the mouse dragged right: ${afterFinger} → ${afterMouse}`);
 
-      const pause = await game.pagePoint(770, 24);
+      const pause = await game.pagePoint((await game.designWidth()) - 30, 24);
       const fromTap = game.lines.length;
       await touch.tap(pause.x, pause.y);
       await game.waitFor(/^\d+ screen pause$/, fromTap);

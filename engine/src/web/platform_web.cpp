@@ -10,6 +10,7 @@
 
 #include "stage/message_box.h"
 #include "stage/platform.h"
+#include "stage/scene.h"
 #include "stage/stage.h"
 
 namespace stage::platform {
@@ -29,8 +30,29 @@ std::function<void(bool)>& visibilityListener() {
     return listener;
 }
 
+// The game is in the background while the tab is hidden or while the page asks to turn
+// the phone (held upright): the listener hears when the two together change.
+struct PageState {
+    bool tabHidden = false;
+    bool turned = false;
+    bool told = false;  // what the listener last heard
+};
+PageState& pageState() {
+    static PageState state;
+    return state;
+}
+
+void tellVisibility() {
+    PageState& page = pageState();
+    const bool hidden = page.tabHidden || page.turned;
+    if (hidden == page.told) return;
+    page.told = hidden;
+    if (visibilityListener()) visibilityListener()(hidden);
+}
+
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (visibilityListener()) visibilityListener()(event->hidden != 0);
+    pageState().tabHidden = event->hidden != 0;
+    tellVisibility();
     return EM_FALSE;
 }
 
@@ -118,6 +140,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stage_storage_cleared() {
     if (told) return;
     told = true;
     stage::showMessageBox("浏览器的存储被清除了，游戏进度已重新保存。", "提示");
+}
+
+// The page says whether it asks to turn the phone (page.js): the game is in the background
+// meanwhile, as in a hidden tab.
+extern "C" EMSCRIPTEN_KEEPALIVE void stage_set_page_turned(int turned) {
+    stage::platform::pageState().turned = turned != 0;
+    stage::platform::tellVisibility();
+}
+
+// The width in design points of the screen the game shows now (800 to 1067), for the
+// page's automation to find design points on the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE double stage_design_width() {
+    stage::Scene* scene = stage::Stage::instance().getRunningScene();
+    return double(scene ? scene->getDesignSize().width
+                        : stage::Stage::instance().getWinSize().width);
 }
 
 // The page's own automation reads the step counter (a test sees the clock stop while the
