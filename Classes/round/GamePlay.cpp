@@ -1,5 +1,7 @@
 #include "round/GamePlay.h"
 
+#include <memory>
+
 #include "content/SoundManager.h"
 #include "content/ZwoptexUtils.h"
 #include "round/GalleryLayer.h"
@@ -59,6 +61,14 @@ bool GamePlay::init() {
 void GamePlay::onEnter() {
     stage::Layer::onEnter();
     stage::TextureCache::instance().purgeUnused();
+    // The scene before may still be held by the step's pending releases (a round started
+    // as the game launches: the menu's pictures) until the step ends: purged again then.
+    stage::Stage& stage = stage::Stage::instance();
+    auto hook = std::make_shared<int>(-1);
+    *hook = stage.addStepEndHook([hook] {
+        stage::TextureCache::instance().purgeUnused();
+        stage::Stage::instance().removeStepHook(*hook);
+    });
 }
 
 void GamePlay::onExit() {

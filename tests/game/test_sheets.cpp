@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ZwoptexUtils.h"
+#include "game_harness.h"
 #include "headless_stage.h"
 #include "stage/message_box.h"
 #include "stage/sprite.h"
@@ -84,6 +85,19 @@ TEST(Sheets, ARoundFreesTheMenusSheetsAndAMenuReadsThemAgain) {
               frames.getSpriteFrameByName("dltitle.png")->getOriginalSize().width);
     EXPECT_TRUE(stage::messageBoxRecord().empty());
     test_support::closeHeadlessStage();
+}
+
+// A round started as the game launches (--round) comes in before the menu scene's first
+// step has ended: the menu's sprites are let go only at the end of that step, and so are
+// their pictures.
+TEST(Sheets, ARoundStartedAtLaunchLetsGoOfTheMenusPicturesAfterItsFirstStep) {
+    GameHarness game;
+    auto& textures = stage::TextureCache::instance();
+    ASSERT_NE(textures.find("menu1.png"), nullptr);
+    game.startRound(3, 7);
+    EXPECT_EQ(textures.find("menu1.png"), nullptr);
+    EXPECT_EQ(textures.find("fm.jpg"), nullptr);
+    EXPECT_NE(textures.find("wupin.png"), nullptr);
 }
 
 TEST(Sheets, ARectangleOfAFrameShowsThatFramesTexture) {
