@@ -2,7 +2,7 @@
 // clears it or never answers, and what the player is told.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { GamePage, desktop, settledSave, startBrowser, startServer, storedSave } from './harness.mjs';
+import { GamePage, desktop, phone, settledSave, startBrowser, startServer, storedSave } from './harness.mjs';
 
 const NOW = '--now 2026-03-01T09:00:00';
 
@@ -50,6 +50,7 @@ describe('the save\'s storage', () => {
       const kept = await settledSave(game, { written: false });
       assert.deepEqual(await storedSave(game.page), kept, 'the storage does not hold the progress');
       assert.deepEqual(game.events(/^message /, from), ['message 提示: 浏览器的存储被清除了，游戏进度已重新保存。']);
+      await game.shot('storage-cleared-message.png');
       assert.deepEqual(game.events(/^save-failed /, from), []);
       assert.deepEqual(game.errors, []);
     } finally {
@@ -70,7 +71,7 @@ describe('the save\'s storage', () => {
         open.onerror = () => reject(new Error(String(open.error)));
       }));
       const page = await context.newPage();
-      await page.setViewport(desktop);
+      await page.setViewport(phone);
       const game = new GamePage(page);
       await game.goto(server.url, `--seed 3 ${NOW} --log console`);
       await game.waitFor(/^storage: no answer in 5 s$/);
@@ -82,6 +83,7 @@ describe('the save\'s storage', () => {
         'message 提示: 这个浏览器不能保存游戏进度（可能是无痕浏览或存储空间不足），本页不会保存进度。',
       ]);
       assert.deepEqual(game.events(/^save \//), []);
+      await game.shot('storage-unavailable-message.png');
       // The storage's late answer, once the holder lets go, changes nothing.
       await holder.evaluate(() => window.heldOpen.close());
       await game.runSteps(60);

@@ -22,7 +22,8 @@ var stageStorage = {
   pending: 0,
   failed: false,
   askedToKeep: false,
-  reopening: null,
+  reopening: null, // a promise while the connection is opened again
+  clearedUnderUs: false, // the storage was found emptied: said once it holds the progress again
 
   claim: function () {
     if (!this.opened) return 2;
