@@ -104,9 +104,11 @@ bool GameUI::init() {
     addRoundNumbers(h);
 
     m_pTimeOverTop =
-        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w), 0, h, {0, 1}, 2);
+        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w, false), 0, h,
+              {0, 1}, 2);
     m_pTimeOverBottom =
-        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w), 0, 0, {1, 1}, 2);
+        place(this, widenPicture(sheets->getGamePlayAniFrames("timeover.png"), w, false), 0, 0,
+              {1, 1}, 2);
     if (m_pTimeOverTop) m_pTimeOverTop->setVisible(false);
     if (m_pTimeOverBottom) {
         m_pTimeOverBottom->setRotation(180);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-stage::Node* widenPicture(stage::Sprite* picture, float width) {
+stage::Node* widenPicture(stage::Sprite* picture, float width, bool opaque) {
     if (!picture || !picture->getTexture()) return picture;
     const stage::Size size = picture->getContentSize();
     const stage::Rect rect = picture->getTextureRect();
@@ -29,14 +29,19 @@ stage::Node* widenPicture(stage::Sprite* picture, float width) {
         }
     };
     const float half = std::floor(size.width / 2);
-    addPiece(0, half, 0);
-    // The middle, copied from the picture's own middle as often as the gap needs.
     const float gapEnd = width - (size.width - half);
-    for (float at = half; at < gapEnd;) {
-        const float w = std::min(gapEnd - at, size.width - half);
-        addPiece(half, w, at);
-        at += w;
+    // The middle first, copied from the picture's own middle as often as the gap needs.
+    // An opaque picture's copies reach a point under their neighbours and on under the
+    // right half to a point past the end, all drawn over them: where a join or the end
+    // falls between two device pixels, no gap opens there.
+    const float overlap = opaque ? 1 : 0;
+    const float from = half - overlap, to = opaque ? width + overlap : gapEnd;
+    for (float at = from; at < to;) {
+        const float w = std::min(to - at, size.width - from);
+        addPiece(from, w, at);
+        at += std::max(1.0f, w - overlap);
     }
+    addPiece(0, half, 0);
     addPiece(half, size.width - half, gapEnd);
     return strip;
 }

@@ -8,5 +8,7 @@
 // and between them unscaled copies of its middle. The node returned has the content size
 // (width, the picture's height) and takes the picture's place (position, anchor, z are
 // the caller's). No wider than the picture (or a frame turned or trimmed in its sheet):
-// the picture itself.
-stage::Node* widenPicture(stage::Sprite* picture, float width);
+// the picture itself. `opaque`: the picture covers what lies under it wholly in its middle,
+// so its pieces may overlap (no gap where they meet at any scale); a translucent one's
+// pieces only meet.
+stage::Node* widenPicture(stage::Sprite* picture, float width, bool opaque = true);
