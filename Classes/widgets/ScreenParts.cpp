@@ -17,13 +17,16 @@ void addScreenBackground(stage::Node* screen, const char* file) {
 void addBackgroundSides(stage::Node* screen, const char* file, float left, int z) {
     if (extraWidth() <= 0) return;
     // The picture's edges turned over like a mirror's, so that it runs on across each
-    // join without a break.
+    // join without a break. Each reaches a point over the picture, whose edge it mirrors
+    // there: where a join falls between two device pixels, no gap opens.
+    constexpr float kOverlap = 1;
     for (const bool onLeft : {true, false}) {
         if (stage::Sprite* side = stage::Sprite::create(file)) {
             side->setFlipX(true);
             side->setAnchorPoint({onLeft ? 1.0f : 0.0f, 0.5f});
-            side->setPosition(onLeft ? left : left + side->getContentSize().width,
-                              kDesignHeight / 2);
+            side->setPosition(
+                onLeft ? left + kOverlap : left + side->getContentSize().width - kOverlap,
+                kDesignHeight / 2);
             screen->addChild(side, z);
         }
     }
