@@ -37,7 +37,9 @@ try {
   await page.setViewport(phone);
   const game = new GamePage(page);
   await game.goto(server.url, `--autoplay 5 --rounds ${round} --seed ${seed} --now 2026-03-01T09:00:00 --log console`);
-  while (game.events(/^scene play$/).length < round) await game.waitFor(/^\d+ scene play$/, game.lines.length);
+  // A round is built when its line comes (a round played again or the next one may be
+  // built in the running scene, with no new scene line).
+  while (game.events(/^round \d+ \d+ /).length < round) await game.waitFor(/^\d+ round \d+ \d+ /, game.lines.length);
   const start = await page.evaluate(() => ({ t: performance.now(), frame: window.frameTimes.length }));
   const s0 = await game.steps();
   while (game.events(/^end /).length < round) await game.waitFor(/^\d+ end (win|lose) \d$/, game.lines.length);
