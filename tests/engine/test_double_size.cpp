@@ -143,7 +143,13 @@ class DoubleSizeSheet : public ::testing::Test {
                    std::to_string(w * k) + "," + std::to_string(h * k) + "}}";
         };
         auto pair = [k](int a, int b) {
-            return "{" + std::to_string(a * k) + "," + std::to_string(b * k) + "}";
+            // Appended piece by piece: GCC 12 warns falsely about "{" + std::string at -O3.
+            std::string text = "{";
+            text += std::to_string(a * k);
+            text += ',';
+            text += std::to_string(b * k);
+            text += '}';
+            return text;
         };
         std::ofstream out(path);
         out << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"

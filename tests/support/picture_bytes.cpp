@@ -64,9 +64,12 @@ std::vector<uint8_t> jpegClaimingSize(uint16_t width, uint16_t height) {
                                  0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0,
                                  0};
     // SOF0: 8 bits, height, width, one component
-    jpeg.insert(jpeg.end(), {0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height),
-                             uint8_t(width >> 8), uint8_t(width), 1, 1, 0x11, 0});
-    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    // Pushed byte by byte: GCC 12 warns falsely about inserting an initializer list at -O3.
+    for (uint8_t byte :
+         {uint8_t(0xFF), uint8_t(0xC0), uint8_t(0), uint8_t(11), uint8_t(8), uint8_t(height >> 8),
+          uint8_t(height), uint8_t(width >> 8), uint8_t(width), uint8_t(1), uint8_t(1),
+          uint8_t(0x11), uint8_t(0), uint8_t(0xFF), uint8_t(0xD9)})
+        jpeg.push_back(byte);
     return jpeg;
 }
 
