@@ -103,7 +103,7 @@ void SaveWriter::tellInHand() {
         stage::platform::writableFolderPersisted() == stage::platform::Persisted::Failed) {
         // In the folder but not in its lasting copy: the next save writes it again.
         outcome.kind = Outcome::Kind::Failed;
-        outcome.report = "writeFileData(" + told->path + ") error: not kept by the storage \n ";
+        outcome.report = "writeFileData(" + told->path + ") error: not kept by the storage\n";
         if (writerIdle) last_ = LastWrite{};  // the writer runs inline where this happens
     }
     if (outcome.kind == Outcome::Kind::Written) {

@@ -125,3 +125,55 @@ describe('a tab closed 0.3 s after', () => {
     });
   }
 });
+
+// A worker of the page that keeps a transaction on the storage busy, so that the game's
+// write-backs wait behind it until it lets go.
+function keepStorageBusy(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const code = `
+      const open = indexedDB.open('/save', 21);
+      let letGo = false;
+      onmessage = () => { letGo = true; };
+      open.onsuccess = () => {
+        const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const again = () => { if (!letGo) store.get('/save/none').onsuccess = again; };
+        again();
+        postMessage('busy');
+      };
+      open.onerror = () => postMessage('failed');`;
+    window.busyStorage = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    window.busyStorage.onmessage = (e) => (e.data === 'busy' ? resolve() : reject(new Error('the storage would not open')));
+  }));
+}
+
+test('a purchase the storage does not take in time is a failed save, said once; the next save keeps it', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    await storeSave(context, playedSave);
+    const game = await GamePage.open(context, server.url, FLAGS, desktop);
+    await game.waitFor(/^\d+ scene play$/);
+    await game.runSteps(60);
+    await tap(game, 765, 450);
+    await game.waitFor(/^\d+ screen shop$/);
+    await game.runSteps(40);
+    await keepStorageBusy(game.page);
+    const from = game.lines.length;
+    await tap(game, 583, 290);
+    await game.waitFor(/^\d+ buy \d+ \d+$/, from);
+    await game.waitFor(/^storage: write-back failed: no answer$/, from);
+    await game.waitFor(/^\d+ save-failed \/save\/duv_data\.bin$/, from);
+    await game.waitFor(/^\d+ message 提示: 浏览器没能保存游戏进度，稍后会再试。$/, from);
+    await game.page.evaluate(() => window.busyStorage.postMessage('let go'));
+    await game.page.click('#message-ok'); // the message lies over the game
+    const again = game.lines.length;
+    await tap(game, 583, 290); // a second purchase: its save keeps both
+    await game.waitFor(/^\d+ save \/save\/duv_data\.bin$/, again);
+    const held = await game.page.evaluate(() => Array.from(Module.FS.readFile('/save/duv_data.bin')));
+    assert.equal(game.events(/^buy /, from).length, 2);
+    assert.deepEqual(await storedSave(game.page), held);
+    assert.deepEqual(game.events(/^message /, from), ['message 提示: 浏览器没能保存游戏进度，稍后会再试。']);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -4,17 +4,20 @@
 // Before main() the save folder /save is read from the browser's storage and the tab lock
 // is asked for, within a time limit: a storage that does not answer in time counts as
 // unavailable, and the game plays on without saving rather than wait on its loading bar.
-// Every replaced file is copied back at once, in a transaction of its own; so are the
-// folder's files when the page is hidden or closed. A page put into the back/forward cache
+// Every replaced file is copied back at once, in a transaction of its own (one the storage
+// does not finish in time counts as failed); so are the folder's files when the page is
+// hidden or closed. A page put into the back/forward cache
 // lets go of the storage and the lock (the next visit must not wait on a frozen page) and
 // loads again when it is shown from there.
 //
 // Module.stageStorage.claim() answers 0 (this tab writes), 1 (another tab does) or
 // 2 (the storage cannot be opened); persisted() 0 (every copy asked for is made), 1 (one
-// is under way) or 2 (the last one failed). The page's automation reads `state`,
+// is under way) or 2 (the last one to end failed). The page's automation reads `state`,
 // `writeBacks` (finished) and `pending`.
 var stageStorage = {
-  startLimitMs: 5000, // the storage's answer at the start, and when it is opened again
+  // How long the storage has to answer: at the start, to a write-back, and when it is
+  // opened again. A write-back without an answer in time counts as failed.
+  answerLimitMs: 5000,
   opened: false,
   suspended: false,
   state: 'starting',
@@ -30,9 +33,11 @@ var stageStorage = {
     return stageTabLock.held ? 0 : 1;
   },
 
+  // A failure is told as soon as a write-back ended in one, while later ones go on (the
+  // next that succeeds clears it).
   persisted: function () {
-    if (this.pending > 0) return 1;
-    return this.failed ? 2 : 0;
+    if (this.failed) return 2;
+    return this.pending > 0 ? 1 : 0;
   },
 
   setState: function (state) {
@@ -51,7 +56,12 @@ var stageStorage = {
   // closed it) is opened again once and the whole folder written into it.
   writeBack: function (retried) {
     var self = this;
+    var answered = false;
+    var timer = null;
     var done = function (error) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
       if (!error || retried || self.suspended) {
         self.finished(error);
         return;
@@ -68,6 +78,7 @@ var stageStorage = {
     }
     try {
       stageFolderStore.writeFrom(done);
+      timer = setTimeout(function () { done('no answer'); }, this.answerLimitMs);
     } catch (e) {
       done(e && e.name ? e.name : String(e));
     }
@@ -95,7 +106,7 @@ var stageStorage = {
     if (this.reopening) return this.reopening;
     stageFolderStore.close();
     var gaveUp = false;
-    this.reopening = stageWithinTime(stageFolderStore.open(function () { return gaveUp; }), this.startLimitMs)
+    this.reopening = stageWithinTime(stageFolderStore.open(function () { return gaveUp; }), this.answerLimitMs)
       .then(function (open) {
         gaveUp = open !== true;
         self.reopening = null;
@@ -162,11 +173,11 @@ Module.preRun.push(function () {
     return open ? stageFolderStore.readInto(abandoned) : false;
   });
   var lock = stageTabLock.take(stageReplacesItself() ? 3000 : 0);
-  Promise.all([stageWithinTime(read, stageStorage.startLimitMs), lock]).then(function (results) {
+  Promise.all([stageWithinTime(read, stageStorage.answerLimitMs), lock]).then(function (results) {
     if (results[0] === 'timed out') {
       gaveUp = true;
       stageFolderStore.close();
-      console.log('storage: no answer in ' + stageStorage.startLimitMs / 1000 + ' s');
+      console.log('storage: no answer in ' + stageStorage.answerLimitMs / 1000 + ' s');
     }
     stageStorage.opened = results[0] === true;
     // Unopened storage: the game hears it from claim() and says so once; nothing it keeps
