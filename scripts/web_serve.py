@@ -13,6 +13,7 @@ import email.utils
 import http.server
 import os
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -56,7 +57,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.send_header("Content-Encoding", "gzip")
             self.send_header("Content-Length", str(info.st_size))
             self.send_header("ETag", tag)
-            self.send_header("Last-Modified", self.date_time_string(int(info.st_mtime)))
+            # The date is in whole seconds: one given while the file's second is still
+            # running could not tell a change made later in that second, and the browser
+            # would be told its copy is current. Such a file is sent without it, once.
+            if int(info.st_mtime) < int(time.time()):
+                self.send_header("Last-Modified", self.date_time_string(int(info.st_mtime)))
             self.end_headers()
             return f
         except Exception:

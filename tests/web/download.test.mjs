@@ -120,7 +120,8 @@ describe('downloads', () => {
 
   test('a new build replaces the whole kept set at the next start', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'sharp-eyes-site-'));
-    fs.cpSync(site, folder, { recursive: true });
+    // Its files keep their dates: they were built a while ago, the new build's are made now.
+    fs.cpSync(site, folder, { recursive: true, preserveTimestamps: true });
     const server = await startServer(folder);
     const context = await chromium.browser.createBrowserContext();
     try {
@@ -133,10 +134,10 @@ describe('downloads', () => {
       // The next visit finds the new build; its worker keeps the new set and takes charge
       // (this visit loads again from it if it had not got all its files yet).
       await game.reload();
-      await game.page.waitForFunction(async (wanted) => {
+      await until(game.page, async (wanted) => {
         const names = (await caches.keys()).filter((name) => name.startsWith('sharp-eyes-'));
         return names.length === 1 && names[0] === wanted;
-      }, { polling: 200, timeout: 120000 }, `sharp-eyes-${version}`);
+      }, `sharp-eyes-${version}`);
 
       // The start after it is the new build's, every file of it.
       await game.reload();
@@ -157,6 +158,22 @@ describe('downloads', () => {
     }
   });
 });
+
+// Until `predicate(arg)` holds in the page, each look a fresh evaluation: the page may load
+// again meanwhile (a new build's worker taking charge), which ends a look midway and would
+// leave a single long wait polling a page that is gone.
+async function until(page, predicate, arg, timeout = 120000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      if (await page.evaluate(predicate, arg)) return;
+    } catch (error) {
+      if (!/context|navigat|detached/i.test(String(error))) throw error;
+    }
+    if (Date.now() > end) throw new Error(`the page never came to ${predicate}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
 
 // The worker's caches and what the one left holds: each address with its bytes' SHA-256.
 function keptSet(page) {
