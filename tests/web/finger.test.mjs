@@ -2,24 +2,13 @@
 // the picture moves as far as the finger and holds under a resting one, and the pause
 // layer's small buy buttons take a tap a fingertip off their pictures.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { GamePage, phone, startBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { GamePage, phone, sharedSite } from './harness.mjs';
 
 const NOW = '--now 2026-03-01T09:00:00';
 const DESIGN_HEIGHT = 480; // points; the width follows the canvas's shape
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.stop();
-});
+const site = sharedSite();
 
 // The canvas in CSS px, with the design's width in points and the CSS px a point takes.
 async function canvasGeometry(game) {
@@ -43,7 +32,7 @@ async function scrollAfter(game, from) {
 
 // A gold round: no targets, so no tutorial holds the picture still.
 async function openGoldRound(context) {
-  const game = await GamePage.open(context, server.url, `--seed 5 ${NOW} --round 1 4 --log console`, phone);
+  const game = await GamePage.open(context, site.server.url, `--seed 5 ${NOW} --round 1 4 --log console`, phone);
   await game.waitFor(/^\d+ round 1 4 /);
   await game.runSteps(10);
   return game;
@@ -51,7 +40,7 @@ async function openGoldRound(context) {
 
 describe('a finger', () => {
   test('moves the picture as far as it goes and holds it while it rests', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await site.chromium.browser.createBrowserContext();
     try {
       const game = await openGoldRound(context);
       const geometry = await canvasGeometry(game);
@@ -85,7 +74,7 @@ describe('a finger', () => {
   });
 
   test("takes the pause layer's buy buttons 20 CSS px above their pictures' centres", async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await site.chromium.browser.createBrowserContext();
     try {
       const game = await openGoldRound(context);
       const geometry = await canvasGeometry(game);

@@ -1,29 +1,18 @@
 // The save's storage in the browser, in headless chromium: what it keeps when the browser
 // clears it or never answers, and what the player is told.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { GamePage, desktop, phone, settledSave, startBrowser, startServer, storedSave } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { GamePage, desktop, phone, settledSave, sharedSite, storedSave } from './harness.mjs';
 
 const NOW = '--now 2026-03-01T09:00:00';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.stop();
-});
+const site = sharedSite();
 
 describe('the save\'s storage', () => {
   test('asks the browser to keep it once the first save is in it', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await site.chromium.browser.createBrowserContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, desktop);
       await settledSave(game);
       await game.waitFor(/^storage: persisted (yes|no)$/);
       await game.runSteps(60);
@@ -34,13 +23,13 @@ describe('the save\'s storage', () => {
   });
 
   test('cleared while the game runs: the next save writes the progress again and says so once', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await site.chromium.browser.createBrowserContext();
     try {
-      const game = await GamePage.open(context, server.url, '--autoplay 5 --rounds 3 --seed 1 --log console', desktop);
+      const game = await GamePage.open(context, site.server.url, '--autoplay 5 --rounds 3 --seed 1 --log console', desktop);
       await settledSave(game);
       assert.notEqual(await storedSave(game.page), null);
       const cdp = await game.page.createCDPSession();
-      await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+      await cdp.send('Storage.clearDataForOrigin', { origin: new URL(site.server.url).origin, storageTypes: 'indexeddb' });
       assert.equal(await storedSave(game.page), null, 'the storage was not cleared');
       const from = game.lines.length;
       // Two rounds' results: the first save after the clearing notices it, the later ones
@@ -59,12 +48,12 @@ describe('the save\'s storage', () => {
   });
 
   test('one that never answers is unavailable after five seconds: said once, the game plays on', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await site.chromium.browser.createBrowserContext();
     try {
       // Another page of the site holds the database at an older version and will not let
       // go of it: the game's opening waits for ever.
       const holder = await context.newPage();
-      await holder.goto(server.url + 'nothing-here');
+      await holder.goto(site.server.url + 'nothing-here');
       await holder.evaluate(() => new Promise((resolve, reject) => {
         const open = indexedDB.open('/save', 1);
         open.onsuccess = () => { window.heldOpen = open.result; resolve(); };
@@ -73,7 +62,7 @@ describe('the save\'s storage', () => {
       const page = await context.newPage();
       await page.setViewport(phone);
       const game = new GamePage(page);
-      await game.goto(server.url, `--seed 3 ${NOW} --log console`);
+      await game.goto(site.server.url, `--seed 3 ${NOW} --log console`);
       await game.waitFor(/^storage: no answer in 5 s$/);
       await game.waitFor(/^storage: unavailable$/);
       await game.waitFor(/^page: first frame after \d+ ms$/);

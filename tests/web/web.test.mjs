@@ -1,35 +1,24 @@
 // The web version in headless chromium: the page's own automation (the game's flags in
 // the address, its log in the console) and real touch, mouse and page events.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { GamePage, desktop, phone, settledSave, startBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { GamePage, desktop, phone, settledSave, sharedSite, startServer } from './harness.mjs';
 import { playRoundByTouch } from './touch_round.mjs';
 
 const NOW = '--now 2026-03-01T09:00:00';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.stop();
-});
+const site = sharedSite();
 
 // Every test has a browser profile of its own: its own storage, its own tab lock.
 async function freshContext() {
-  return chromium.browser.createBrowserContext();
+  return site.chromium.browser.createBrowserContext();
 }
 
 describe('the page', () => {
   test('draws the game sharp, in its shape, on a phone held sideways', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, phone);
       await game.waitFor(/^page: first frame after \d+ ms$/);
       await game.waitFor(/^\d+ scene menu$/);
       await game.waitFor(/^\d+ sound meiri\.ogg$/); // the day's reward shows
@@ -60,7 +49,7 @@ describe('the page', () => {
     const context = await freshContext();
     try {
       const upright = { ...phone, width: phone.height, height: phone.width };
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW}`, upright);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW}`, upright);
       await game.waitFor(/^page: first frame/);
       const shown = await game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
       assert.equal(shown, 'flex');
@@ -92,7 +81,7 @@ describe('the page', () => {
         const page = await context.newPage();
         await page.evaluateOnNewDocument(lack.hide);
         const game = new GamePage(page);
-        await game.goto(server.url, '--log console');
+        await game.goto(site.server.url, '--log console');
         await game.waitFor(/^page: cannot run: /);
         const shown = await page.evaluate(() => ({
           failure: !document.getElementById('failure').classList.contains('hidden'),
@@ -114,7 +103,7 @@ describe('input', () => {
     const context = await freshContext();
     try {
       // A gold round: no targets, so no tutorial holds the picture still.
-      const game = await GamePage.open(context, server.url, `--seed 5 ${NOW} --round 1 4 --log console`, phone);
+      const game = await GamePage.open(context, site.server.url, `--seed 5 ${NOW} --round 1 4 --log console`, phone);
       await game.waitFor(/^\d+ round 1 4 /);
       await game.runSteps(10);
       const from = game.lines.length;
@@ -153,7 +142,7 @@ describe('input', () => {
   test('a round is played to its end by touch alone on a phone', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 11 ${NOW} --round 1 2 --log console`, phone);
+      const game = await GamePage.open(context, site.server.url, `--seed 11 ${NOW} --round 1 2 --log console`, phone);
       const result = await playRoundByTouch(game);
       assert.ok(result.found > 0, 'no item was found by a tap');
       assert.match(result.end, /^end win [1-3]$/);
@@ -170,7 +159,7 @@ describe('the game in the browser', () => {
   test('plays three rounds by itself to their end', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, '--autoplay 5 --rounds 3 --seed 1 --log console', phone);
+      const game = await GamePage.open(context, site.server.url, '--autoplay 5 --rounds 3 --seed 1 --log console', phone);
       await game.waitFor(/^\d+ round /);
       const t0 = await game.page.evaluate(() => performance.now());
       const s0 = await game.steps();
@@ -188,7 +177,7 @@ describe('the game in the browser', () => {
   test('keeps the save over a reload: the reward is not given twice, the gold stays', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, desktop);
       await game.waitFor(/^\d+ sound meiri\.ogg$/);
       const saved = await settledSave(game);
       assert.ok(saved.length > 0);
@@ -207,10 +196,10 @@ describe('the game in the browser', () => {
   test('a second tab runs without saving and says so', async () => {
     const context = await freshContext();
     try {
-      const first = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
+      const first = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, desktop);
       await first.waitFor(/^storage: held$/);
       await first.waitFor(/^\d+ scene menu$/);
-      const second = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
+      const second = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, phone);
       await second.waitFor(/^storage: held-by-another-tab$/);
       // It asks for the lock without waiting for it: its first frame comes as quickly as
       // the first tab's would.
@@ -237,7 +226,7 @@ describe('the game in the browser', () => {
   test('the main menu offers no exit: nothing for a tab to exit to', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, phone);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, phone);
       await game.waitFor(/^\d+ sound meiri\.ogg$/);
       await settledSave(game);
       await game.reload(); // the day's reward is taken: the menu alone
@@ -267,7 +256,7 @@ describe('the game in the browser', () => {
       });
       await page.setViewport(desktop);
       const game = new GamePage(page);
-      await game.goto(server.url, `--seed 3 ${NOW} --log console`);
+      await game.goto(site.server.url, `--seed 3 ${NOW} --log console`);
       await game.waitFor(/^storage: unavailable$/);
       await game.waitFor(/^\d+ scene menu$/);
       await game.runSteps(60);
@@ -285,7 +274,7 @@ describe('the game in the browser', () => {
   test('a hidden page writes its save back and stops the clock, a shown one starts it again', async () => {
     const context = await freshContext();
     try {
-      const game = await GamePage.open(context, server.url, `--seed 3 ${NOW} --log console`, desktop);
+      const game = await GamePage.open(context, site.server.url, `--seed 3 ${NOW} --log console`, desktop);
       await game.waitFor(/^\d+ scene menu$/);
       await game.runSteps(10);
       const setHidden = (hidden) => game.page.evaluate((h) => {
