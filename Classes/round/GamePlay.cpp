@@ -49,12 +49,8 @@ bool GamePlay::init() {
     if (!stage::Layer::init()) return false;
     GamePlayInit();
     const stage::Size win = stage::Stage::instance().getWinSize();
-    if (stage::Sprite* background = stage::Sprite::create("bj0.jpg")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        addChild(background, 1);
-        // The desk as wide as the screen.
-        addBackgroundSides(this, "bj0.jpg", (win.width - kDesignMinWidth) / 2, 1);
-    }
+    // The desk, as wide as the screen.
+    addScreenBackground(this, "bj0.jpg", (win.width - kDesignMinWidth) / 2, 1);
     return true;
 }
 

@@ -6,12 +6,12 @@
 #include "widgets/MenuItemScale.h"
 #include "widgets/ScreenShape.h"
 
-void addScreenBackground(stage::Node* screen, const char* file) {
+void addScreenBackground(stage::Node* screen, const char* file, float left, int z) {
     stage::Sprite* bg = stage::Sprite::create(file);
     if (!bg) return;
-    bg->setPosition(kDesignMinWidth / 2, kDesignHeight / 2);
-    screen->addChild(bg, 0);
-    addBackgroundSides(screen, file, 0, 0);
+    bg->setPosition(left + kDesignMinWidth / 2, kDesignHeight / 2);
+    screen->addChild(bg, z);
+    addBackgroundSides(screen, file, left, z);
 }
 
 void addBackgroundSides(stage::Node* screen, const char* file, float left, int z) {

@@ -8,9 +8,10 @@
 #include "stage/node.h"
 #include "stage/ref.h"
 
-// A picture file centred on the 800 × 480 layout at z 0 (nothing when it is missing); on a
-// wider screen, with the picture's sides beside it (see addScreenBackground's sides).
-void addScreenBackground(stage::Node* screen, const char* file);
+// A picture file centred on the 800 × 480 layout whose left edge is at x = `left` in
+// `screen`, at z (nothing when it is missing); on a wider screen, with the picture's sides
+// beside it (see addBackgroundSides).
+void addScreenBackground(stage::Node* screen, const char* file, float left = 0, int z = 0);
 // On a screen wider than 800 points, the sides of a background picture whose left edge is
 // at x = `left` in `screen`: its edges mirrored beside it, out to the screen's edges, at z.
 void addBackgroundSides(stage::Node* screen, const char* file, float left, int z);
